@@ -1,0 +1,92 @@
+#include "app/core/AppFolders.h"
+
+#include "app/core/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+QString g_appDir;
+
+QString aliasFile()
+{
+    return AppFolders::appFile("Aliases.ini");
+}
+
+QString findAliasSection(const IniFile &ini, const QString &aliasName)
+{
+    const QString wanted = aliasName.trimmed().toLower();
+    for (const QString &section : ini.sections())
+        if (section.trimmed().toLower() == wanted)
+            return section;
+    return {};
+}
+} // namespace
+
+void AppFolders::setAppDir(const QString &dir)
+{
+    g_appDir = QDir::cleanPath(QDir(dir).absolutePath());
+}
+
+QString AppFolders::appDir()
+{
+    if (g_appDir.isEmpty())
+        g_appDir = QCoreApplication::applicationDirPath();
+    return g_appDir;
+}
+
+QString AppFolders::appFile(const QString &name)
+{
+    return appDir() + '/' + name;
+}
+
+QString AppFolders::settingsPath()
+{
+    return appFile("Kinetrum.ini");
+}
+
+QString AppFolders::defaultDataDir()
+{
+    return appFile("Data");
+}
+
+QString AppFolders::defaultBackupDir()
+{
+    return appFile("Backup");
+}
+
+QString AppFolders::photoFolderFor(const QString &dataDir)
+{
+    static const QRegularExpression dataPart("/data", QRegularExpression::CaseInsensitiveOption);
+    QString path = dataDir;
+    if (!path.contains(dataPart))
+        return path.endsWith('/') ? path : path + '/';
+    return path.replace(dataPart, "/Images/");
+}
+
+bool EnsureAlias(const QString &aliasName, QString *error)
+{
+    IniFile ini(aliasFile());
+    if (!ini.readError().isEmpty()) {
+        if (error)
+            *error = ini.path() + ": " + ini.readError();
+        return false;
+    }
+    if (!findAliasSection(ini, aliasName).isEmpty())
+        return true;
+    QDir().mkpath(AppFolders::defaultDataDir());
+    const bool written = ini.writeString(aliasName, "DRIVER", "QSQLITE") &&
+                         ini.writeString(aliasName, "PATH", AppFolders::defaultDataDir());
+    if (!written && error)
+        *error = ini.path() + ": " + ini.lastError();
+    return written;
+}
+
+QString GetAliasPath(const QString &aliasName)
+{
+    const IniFile ini(aliasFile());
+    const QString section = findAliasSection(ini, aliasName);
+    const QString path = section.isEmpty() ? QString() : ini.readString(section, "PATH");
+    return path.isEmpty() ? AppFolders::defaultDataDir() : path;
+}

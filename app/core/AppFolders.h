@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Everything is found relative to the application folder: the executable's
+// folder, or the one given with --app-dir / KINETRUM_APP_DIR.
+namespace AppFolders {
+void setAppDir(const QString &dir);
+// Without a trailing separator.
+QString appDir();
+QString appFile(const QString &name); // a file or folder of the application folder
+QString settingsPath();               // Kinetrum.ini
+QString defaultDataDir();             // Data
+QString defaultBackupDir();           // Backup
+// The photo folder of a data folder: every "/Data" (any letter case) becomes
+// "/Images/"; a path without it stays as it is, with a trailing separator.
+QString photoFolderFor(const QString &dataDir);
+} // namespace AppFolders
+
+// The named pointer to the data folder, kept in Aliases.ini of the application folder.
+bool EnsureAlias(const QString &aliasName, QString *error = nullptr);
+QString GetAliasPath(const QString &aliasName);

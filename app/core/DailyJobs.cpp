@@ -1,0 +1,28 @@
+#include "app/core/DailyJobs.h"
+
+#include "app/core/AppFolders.h"
+#include "app/core/Clock.h"
+#include "app/core/Helpers.h"
+#include "app/core/IniFile.h"
+
+bool DailyRefreshDue()
+{
+    const IniFile ini(AppFolders::settingsPath());
+    if (!ini.exists())
+        return false;
+    return ini.readString("LastExec", "0") != DateText(Clock::today());
+}
+
+bool StoreLastRun(QString *error)
+{
+    IniFile ini(AppFolders::settingsPath());
+    const QString today = DateText(Clock::today());
+    const bool existed = ini.exists();
+    const QString previous = ini.readString("LastExec", "0");
+    bool ok = ini.writeString("LastExec", "0", today);
+    if (ok && (!existed || today.left(4) != previous.left(4)))
+        ok = ini.writeString("LastExec", "1", "False");
+    if (!ok)
+        *error = ini.lastError();
+    return ok;
+}

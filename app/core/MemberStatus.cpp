@@ -1,0 +1,75 @@
+#include "app/core/MemberStatus.h"
+
+#include "app/core/Helpers.h"
+#include "app/core/Transaction.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+constexpr int ChunkSize = 5000;
+
+// Of the registrations still running on the day, the earliest start must have
+// come and the latest end not passed. A coupon count is taken as a whole number,
+// so only more than half a use counts as one.
+const char *UpdateSql = R"(
+UPDATE "Gomast" SET Status = CASE Gubun
+  WHEN '일반회원' THEN 'Anyall'
+  WHEN '쿠폰회원' THEN CASE WHEN coalesce(Jancount, 0) > 0.5 THEN 'True' ELSE 'False' END
+  ELSE (SELECT CASE WHEN coalesce(min(r.StartDate), '') <= ? AND max(r.EndDate) >= ? THEN 'True' ELSE 'False' END
+        FROM "Registry" r WHERE r.Gono = "Gomast".Gono AND r.EndDate >= ?)
+END
+WHERE rowid > ? AND rowid <= ? AND Gubun IN ('일반회원', '기간회원', '쿠폰회원'))";
+} // namespace
+
+bool RefreshMemberStatus(const QString &connectionName, const QDate &today,
+                         const std::function<void(int, int)> &progress, QString *error)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QSqlQuery q(db);
+    auto failed = [&](const QSqlQuery &query) {
+        *error = query.lastError().text();
+        return false;
+    };
+    if (!q.exec("SELECT count(*) FROM \"Gomast\"") || !q.next())
+        return failed(q);
+    const int total = q.value(0).toInt();
+    if (total == 0)
+        return true;
+
+    Transaction tx(connectionName);
+    if (!tx.isActive()) {
+        *error = tx.error();
+        return false;
+    }
+    const QString day = DateText(today);
+    QSqlQuery chunk(db), update(db);
+    chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM \"Gomast\" WHERE rowid > ? ORDER BY rowid LIMIT ?)");
+    update.prepare(UpdateSql);
+    qint64 last = 0;
+    int done = 0;
+    while (done < total) {
+        chunk.addBindValue(last);
+        chunk.addBindValue(ChunkSize);
+        if (!chunk.exec() || !chunk.next())
+            return failed(chunk);
+        const int count = chunk.value(1).toInt();
+        if (count == 0)
+            break;
+        const qint64 upTo = chunk.value(0).toLongLong();
+        for (const QVariant &v : {QVariant(day), QVariant(day), QVariant(day), QVariant(last), QVariant(upTo)})
+            update.addBindValue(v);
+        if (!update.exec())
+            return failed(update);
+        last = upTo;
+        done += count;
+        if (progress)
+            progress(std::min(done, total), total);
+    }
+    if (!tx.commit()) {
+        *error = tx.error();
+        return false;
+    }
+    return true;
+}

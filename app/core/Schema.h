@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The one description of every table: it drives the DDL, the grid captions and
+// hidden columns, and the length of every editor.
+enum class FieldType { AutoInc, Text, Number, Integer, Logical, Memo };
+
+struct FieldDef
+{
+    QString name;
+    FieldType type;
+    int width = 0; // characters, for text fields
+    QString label;
+    bool hidden = false;
+
+    bool isText() const { return type == FieldType::Text || type == FieldType::Memo; }
+    bool isNumeric() const
+    {
+        return type == FieldType::Number || type == FieldType::Integer || type == FieldType::AutoInc;
+    }
+};
+
+struct IndexPart
+{
+    QString field;
+    bool descending = false;
+};
+
+struct IndexDef
+{
+    QString name;
+    QList<IndexPart> parts;
+    bool unique = false;
+};
+
+struct TableDef
+{
+    QString fileName; // the table's file name in the old layout, e.g. "Gomast.DB"
+    QString name;     // the SQL table name, e.g. "Gomast"
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes; // secondary (and, for Temp, the unique key) in creation order
+
+    const FieldDef *field(const QString &fieldName) const;
+    const IndexDef *index(const QString &indexName) const;
+    QString keyField() const; // the auto-increment field, empty when there is none
+    QString sqlIndexName(const IndexDef &index) const;
+};
+
+namespace Schema {
+// Every table in creation order.
+const QList<TableDef> &tables();
+// Look-up by SQL name or file name, ignoring letter case; nullptr when unknown.
+const TableDef *find(const QString &name);
+// Column definition as used in CREATE TABLE and ALTER TABLE ADD.
+QString columnSql(const FieldDef &field, bool inCaseInsensitiveIndex);
+QString createTableSql(const TableDef &table);
+QString createIndexSql(const TableDef &table, const IndexDef &index);
+// The layout version this program writes and understands.
+constexpr int Version = 310;
+} // namespace Schema

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+// One running copy per application folder: a lock held for the whole run and
+// released by the system when the process ends, however it ends.
+class SingleInstance
+{
+public:
+    explicit SingleInstance(const QString &appDir);
+    bool acquired() const { return m_acquired; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_acquired = false;
+};

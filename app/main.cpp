@@ -1,0 +1,13 @@
+#include "app/ui/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Startup startup(app.arguments());
+    if (!startup.prepare())
+        return startup.exitCode();
+    startup.login();
+    return startup.run();
+}

@@ -1,0 +1,81 @@
+#include "app/ui/FieldBinder.h"
+
+#include "app/core/DataTable.h"
+#include "app/core/Helpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+QString shownValue(const FieldDef *field, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (field && (field->type == FieldType::Number || field->type == FieldType::Integer))
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+} // namespace
+
+void FieldBinder::bind(QLineEdit *box, const QString &field)
+{
+    const FieldDef *def = m_table->def().field(field);
+    if (def && def->type == FieldType::Text && def->width > 0)
+        box->setMaxLength(def->width);
+    m_bindings.append({box, field});
+}
+
+void FieldBinder::bind(QComboBox *box, const QString &field)
+{
+    const FieldDef *def = m_table->def().field(field);
+    if (box->isEditable() && def && def->type == FieldType::Text && def->width > 0)
+        box->lineEdit()->setMaxLength(def->width);
+    m_bindings.append({box, field});
+}
+
+void FieldBinder::bind(QCheckBox *box, const QString &field)
+{
+    m_bindings.append({box, field});
+}
+
+void FieldBinder::load()
+{
+    for (const Binding &b : m_bindings) {
+        const QVariant value = m_table->value(b.field);
+        const QString text = shownValue(m_table->def().field(b.field), value);
+        if (auto *edit = qobject_cast<QLineEdit *>(b.box)) {
+            edit->setText(text);
+        } else if (auto *combo = qobject_cast<QComboBox *>(b.box)) {
+            const int i = combo->findText(text);
+            if (combo->isEditable())
+                combo->setEditText(text);
+            else
+                combo->setCurrentIndex(i);
+        } else if (auto *check = qobject_cast<QCheckBox *>(b.box)) {
+            check->setChecked(value.toBool());
+        }
+    }
+}
+
+bool FieldBinder::store(QString *error)
+{
+    for (const Binding &b : m_bindings) {
+        const FieldDef *def = m_table->def().field(b.field);
+        QVariant value;
+        if (auto *edit = qobject_cast<QLineEdit *>(b.box))
+            value = edit->text();
+        else if (auto *combo = qobject_cast<QComboBox *>(b.box))
+            value = combo->currentText();
+        else if (auto *check = qobject_cast<QCheckBox *>(b.box))
+            value = check->isChecked();
+        if (def && (def->type == FieldType::Number || def->type == FieldType::Integer))
+            value = StripText(value.toString().trimmed(), ",");
+        if (!m_table->setValue(b.field, value)) {
+            *error = m_table->lastError();
+            b.box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}

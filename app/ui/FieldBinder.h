@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class DataTable;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// Ties the boxes of an entry dialog to fields of a table's edit row: load()
+// fills them, store() writes them back. Text boxes are limited to the
+// field's width.
+class FieldBinder
+{
+public:
+    explicit FieldBinder(DataTable *table) : m_table(table) {}
+
+    void bind(QLineEdit *box, const QString &field);
+    void bind(QComboBox *box, const QString &field);
+    void bind(QCheckBox *box, const QString &field);
+
+    void load();
+    // False, with the reason, at the first value the field refuses; the box gets the focus.
+    bool store(QString *error);
+
+private:
+    struct Binding
+    {
+        QWidget *box;
+        QString field;
+    };
+    DataTable *m_table;
+    QList<Binding> m_bindings;
+};

@@ -1,0 +1,94 @@
+#include "app/ui/KeyboardFilter.h"
+
+#include "app/core/Helpers.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+const char *MoneyProperty = "kinetrumMoney";
+
+bool movesOnEnter(QObject *o)
+{
+    return qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QAbstractSpinBox *>(o) ||
+           qobject_cast<QCheckBox *>(o);
+}
+
+// A line edit inside a combo box or spin box belongs to that box.
+QWidget *boxOf(QObject *o)
+{
+    auto *w = static_cast<QWidget *>(o);
+    QWidget *parent = w->parentWidget();
+    if (parent && (qobject_cast<QComboBox *>(parent) || qobject_cast<QAbstractSpinBox *>(parent)))
+        return parent;
+    return w;
+}
+
+// Like Tab and Shift+Tab, within the same window.
+void moveFocus(QWidget *from, bool forward)
+{
+    QWidget *w = from;
+    do {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            !w->isAncestorOf(from) && w->focusProxy() == nullptr) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    } while (w != from);
+}
+} // namespace
+
+KeyboardFilter::KeyboardFilter(QWidget *form) : QObject(form)
+{
+}
+
+void KeyboardFilter::install(QWidget *form)
+{
+    auto *filter = new KeyboardFilter(form);
+    for (QWidget *child : form->findChildren<QWidget *>())
+        if (movesOnEnter(child))
+            child->installEventFilter(filter);
+}
+
+void KeyboardFilter::markMoney(QLineEdit *box)
+{
+    box->setProperty(MoneyProperty, true);
+}
+
+bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && edit->property(MoneyProperty).toBool())
+            edit->setText(StripText(edit->text(), ","));
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    QWidget *box = boxOf(watched);
+    if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->view() && combo->view()->isVisible())
+        return false;
+    const bool textBox = qobject_cast<QLineEdit *>(watched) && box == watched;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        moveFocus(box, true);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (!textBox)
+            return false;
+        moveFocus(box, key->key() == Qt::Key_Down);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,92 @@
+#include "app/ui/Msg.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+// Message texts write line breaks as "\r", "\r\n" or "\r\r".
+QString displayText(QString text)
+{
+    return text.replace("\r\n", "\n").replace('\r', '\n');
+}
+
+class BoxBackend : public MessageBackend
+{
+public:
+    void show(QWidget *parent, Kind kind, const QString &text) override
+    {
+        QMessageBox box(icon(kind), QApplication::applicationDisplayName(), displayText(text), QMessageBox::Ok,
+                        parent);
+        box.exec();
+    }
+    bool ask(QWidget *parent, Kind kind, const QString &text) override
+    {
+        QMessageBox box(icon(kind), QApplication::applicationDisplayName(), displayText(text), QMessageBox::NoButton,
+                        parent);
+        QPushButton *yes = box.addButton("예", QMessageBox::YesRole);
+        box.setDefaultButton(box.addButton("아니오", QMessageBox::NoRole));
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+    bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) override
+    {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, *text, &ok);
+        if (ok)
+            *text = answer;
+        return ok;
+    }
+
+private:
+    static QMessageBox::Icon icon(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Warning: return QMessageBox::Warning;
+        case Kind::Error: return QMessageBox::Critical;
+        case Kind::Confirmation: return QMessageBox::Question;
+        case Kind::Information: break;
+        }
+        return QMessageBox::Information;
+    }
+};
+
+BoxBackend g_boxes;
+MessageBackend *g_backend = &g_boxes;
+} // namespace
+
+void Msg::information(QWidget *parent, const QString &text)
+{
+    g_backend->show(parent, MessageBackend::Kind::Information, text);
+}
+
+void Msg::warning(QWidget *parent, const QString &text)
+{
+    g_backend->show(parent, MessageBackend::Kind::Warning, text);
+}
+
+void Msg::error(QWidget *parent, const QString &text)
+{
+    g_backend->show(parent, MessageBackend::Kind::Error, text);
+}
+
+bool Msg::question(QWidget *parent, const QString &text)
+{
+    return g_backend->ask(parent, MessageBackend::Kind::Confirmation, text);
+}
+
+bool Msg::warningQuestion(QWidget *parent, const QString &text)
+{
+    return g_backend->ask(parent, MessageBackend::Kind::Warning, text);
+}
+
+bool Msg::input(QWidget *parent, const QString &caption, const QString &prompt, QString *text)
+{
+    return g_backend->input(parent, caption, prompt, text);
+}
+
+void Msg::setBackend(MessageBackend *backend)
+{
+    g_backend = backend ? backend : &g_boxes;
+}

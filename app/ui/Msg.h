@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every question, message and input prompt of the screens goes through here,
+// so that tests can answer them.
+class MessageBackend
+{
+public:
+    virtual ~MessageBackend() = default;
+    enum class Kind { Information, Warning, Error, Confirmation };
+    virtual void show(QWidget *parent, Kind kind, const QString &text) = 0;
+    // Yes/No; a warning question shows the warning icon.
+    virtual bool ask(QWidget *parent, Kind kind, const QString &text) = 0;
+    // Returns false when the operator cancels.
+    virtual bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) = 0;
+};
+
+namespace Msg {
+void information(QWidget *parent, const QString &text);
+void warning(QWidget *parent, const QString &text);
+void error(QWidget *parent, const QString &text);
+bool question(QWidget *parent, const QString &text);
+bool warningQuestion(QWidget *parent, const QString &text);
+bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text);
+// Replaces the message boxes; nullptr restores them. Not owned.
+void setBackend(MessageBackend *backend);
+} // namespace Msg

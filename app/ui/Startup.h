@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class SingleInstance;
+class TDm;
+class TFrmMain;
+
+// The start-up sequence: one copy per application folder, the table passes
+// behind the splash window, the data module, the main window and the login.
+class Startup
+{
+public:
+    explicit Startup(const QStringList &arguments);
+    ~Startup();
+
+    // Everything up to the main window. False when the run ends here: a second
+    // copy (silently, exit code 0) or a failure already told to the operator.
+    bool prepare();
+    void login();
+    // Shows the main window and runs until it closes.
+    int run();
+
+    TFrmMain *mainWindow() const { return m_main.get(); }
+    int exitCode() const { return m_exitCode; }
+
+private:
+    bool fail(const QString &message);
+
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<TDm> m_dm;
+    std::unique_ptr<TFrmMain> m_main;
+    int m_exitCode = 0;
+};
+
+// The application folder from --app-dir DIR, KINETRUM_APP_DIR or the executable's folder.
+QString AppDirFromArguments(const QStringList &arguments);

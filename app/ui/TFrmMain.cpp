@@ -1,0 +1,300 @@
+#include "app/ui/TFrmMain.h"
+
+#include "app/core/AppFolders.h"
+#include "app/core/DailyJobs.h"
+#include "app/core/Helpers.h"
+#include "app/core/MemberStatus.h"
+#include "app/core/Operators.h"
+#include "app/core/TDm.h"
+#include "app/core/Clock.h"
+#include "app/ui/Msg.h"
+#include "app/ui/Pictures.h"
+#include "app/ui/TFrmAbout.h"
+#include "app/ui/TFrmLogIn.h"
+#include "app/ui/TFrmSetup.h"
+#include "app/ui/TFrmUser.h"
+#include "app/ui/TFrmUserList.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStatusBar>
+
+TFrmMain::TFrmMain()
+{
+    setWindowTitle("키네트럼");
+    m_background = BackgroundPicture();
+    setCentralWidget(new QWidget(this));
+    m_progress = new QProgressBar(centralWidget());
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(8);
+    m_progress->hide();
+    buildMenu();
+    buildStatusBar();
+    resize(1024, 700);
+}
+
+QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &name, void (TFrmMain::*handler)())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (handler) {
+        connect(action, &QAction::triggered, this, handler);
+    } else {
+        // The screen of this item is not part of this release yet.
+        action->setEnabled(false);
+        m_unavailable.insert(action);
+    }
+    return action;
+}
+
+void TFrmMain::buildMenu()
+{
+    QMenu *manage = menuBar()->addMenu("관     리");
+    addItem(manage, "회원 관리", "menuCustomer");
+    m_restricted << addItem(manage, "금전 출납", "menuAccount");
+    manage->addSeparator();
+    addItem(manage, "로그 오프", "menuLogOff", &TFrmMain::menuLogOffClick);
+    manage->addSeparator();
+    addItem(manage, "종  료", "menuQuit", &TFrmMain::menuQuitClick);
+
+    QMenu *program = menuBar()->addMenu("프로그램");
+    addItem(program, "기초 항목", "menuProgramInit");
+    m_restricted << addItem(program, "프로그램 등록", "menuProgram");
+    program->addSeparator();
+    addItem(program, "일일 입장권", "menuTicket");
+
+    QMenu *base = menuBar()->addMenu("기초항목");
+    addItem(base, "상품등록", "menuSangPum");
+    addItem(base, "트레이너 등록", "menuDamdang");
+    base->addSeparator();
+    addItem(base, "관리자 등록", "menuUserList", &TFrmMain::openModal<TFrmUserList>);
+    addItem(base, "우편번호 등록", "menuZipcode");
+    base->addSeparator();
+    m_restricted << addItem(base, "기초설정", "menuSetup", &TFrmMain::menuSetupClick);
+    addItem(base, "사용자", "menuUser", &TFrmMain::openModal<TFrmUser>);
+
+    QMenu *reports = menuBar()->addMenu("보고서");
+    reports->menuAction()->setObjectName("menuReports");
+    m_restricted << reports->menuAction();
+    buildReportMenu(reports);
+
+    QMenu *data = menuBar()->addMenu("자료관리");
+    addItem(data, "자료 백업", "menuBackup");
+    addItem(data, "자료 정리", "menuDataRebuild");
+    addItem(data, "자료 복구", "menuRestore");
+    data->addSeparator();
+    addItem(data, "금년생일 정리", "menuBirthDayCalcu");
+    data->addSeparator();
+    addItem(data, "방문자료 삭제", "menuVisitDelete");
+    addItem(data, "등록자료 삭제", "menuRegistryDelete");
+    addItem(data, "일일입장 삭제", "menuTicketDelete");
+    addItem(data, "판매자료 삭제", "menuSalesDelete");
+    addItem(data, "고객매출자료 삭제", "menuCustSalesDelete");
+
+    QMenu *help = menuBar()->addMenu("도움말");
+    addItem(help, "About", "menuAbout", &TFrmMain::openModal<TFrmAbout>);
+    addItem(help, "도움말", "menuHelp");
+    help->addSeparator();
+    addItem(help, "프로그램 업데이트", "menuUpdate");
+    addItem(help, "유틸리티 다운로드", "menuDownload");
+    addItem(help, "우편번호 다운로드", "menuZipcodeDownload");
+}
+
+void TFrmMain::buildReportMenu(QMenu *reports)
+{
+    struct Item
+    {
+        const char *caption;
+        const char *name;
+        bool separatorAfter;
+    };
+    const QList<std::pair<QString, QList<Item>>> groups{
+        {"회원 관련",
+         {{"회원등록 현황", "menuCustlist", false},
+          {"미수회원 현황", "menuCustMisuList", false},
+          {"3일이상 미방문 고객", "menuNoneVisitList", false},
+          {"기간 생일 회원 검색", "menuBirthDayList", false},
+          {"기간 만료 회원 검색", "menuEndCustList", true},
+          {"회원별 기간 판매 합계", "menuCustSalesSum", false},
+          {"회원별 기간 등록 합계", "menuCustRegistSum", false}}},
+        {"프로그램 관련",
+         {{"프로그램 현황", "menuProgitemsList", false},
+          {"기간 프로그램 등록 현황", "menuProgRegistList", false},
+          {"기간 쿠폰  등록 현황", "menuCouponeList", true},
+          {"프로그램별  등록회원 현황", "menuProgCustList", true},
+          {"일별 프로그램 등록 합계", "menuDailyProgSum", false},
+          {"월별 프로그램 등록 합계", "menuMonthlyProgSum", false},
+          {"프로그램별 등록 합계", "menuProgSum", false}}},
+        {"판매 관련",
+         {{"상품 등록 현황", "menuGoodsList", false},
+          {"기간 판매 현황", "menuSalesList", false},
+          {"입장권 판매 현황", "menuTicketList", true},
+          {"일별 판매 합계", "menuDailySalesSum", false},
+          {"월별 판매 합계", "menuMonthlySalesSum", false}}},
+        {"방문 관련", {{"기간 방문 내역", "menuVisitList", false}, {"고객별  방문횟수", "menuCustVisitList", false}}},
+        {"라카 관련",
+         {{"남성 라카 사용 현황", "menuManLockerList", false},
+          {"여성 라카 사용 현황", "menuWoManLockerList", false},
+          {"락카 판매 현황", "menuLockerSalesList", false}}},
+    };
+    for (const auto &[caption, items] : groups) {
+        QMenu *group = reports->addMenu(caption);
+        for (const Item &item : items) {
+            addItem(group, QString::fromUtf8(item.caption), item.name);
+            if (item.separatorAfter)
+                group->addSeparator();
+        }
+    }
+    reports->addSeparator();
+    addItem(reports, "일별 매출 합계", "menuPaySum");
+}
+
+void TFrmMain::buildStatusBar()
+{
+    struct Panel
+    {
+        const char *text;
+        int width;
+        Qt::Alignment align;
+    };
+    const Panel panels[PanelCount] = {{"관리자", 50, Qt::AlignCenter}, {"", 100, Qt::AlignCenter},
+                                      {"권한", 50, Qt::AlignLeft},     {"", 80, Qt::AlignLeft},
+                                      {"판매자", 50, Qt::AlignCenter}, {"", 200, Qt::AlignLeft},
+                                      {"버전", 150, Qt::AlignLeft},    {"", 100, Qt::AlignLeft}};
+    for (int i = 0; i < PanelCount; ++i) {
+        m_panels[i] = new QLabel(QString::fromUtf8(panels[i].text), this);
+        m_panels[i]->setObjectName(QString("statusPanel%1").arg(i));
+        m_panels[i]->setFixedWidth(panels[i].width);
+        m_panels[i]->setAlignment(panels[i].align | Qt::AlignVCenter);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addWidget(m_panels[i]);
+    }
+}
+
+QAction *TFrmMain::menuItem(const QString &name) const
+{
+    for (QAction *action : findChildren<QAction *>())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+template<class Screen> void TFrmMain::openModal()
+{
+    Screen screen(this);
+    screen.exec();
+}
+
+bool TFrmMain::event(QEvent *event)
+{
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return result;
+}
+
+void TFrmMain::FormActivate()
+{
+    if (m_activating)
+        return;
+    if (LogonOk == 0) {
+        close();
+        return;
+    }
+    m_activating = true;
+    if (!(windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (QFileInfo::exists(AppFolders::appFile("pic/main.jpg")))
+        m_background = BackgroundPicture();
+    const SaleInfo seller = ReadSaleInfo();
+    setWindowTitle(Dm->DbUser->text("Sangho"));
+    m_panels[5]->setText(seller.name + "Tel:" + seller.tel);
+    m_panels[6]->setText("버전 : " + FileVersionText());
+    ApplyLevel();
+    update();
+    QApplication::processEvents();
+    if (DailyRefreshDue())
+        RefreshMemberStatus();
+    m_activating = false;
+}
+
+void TFrmMain::ApplyLevel()
+{
+    for (QAction *action : m_restricted)
+        if (!m_unavailable.contains(action))
+            action->setEnabled(RestrictedItemsEnabled(LogonLevel, action->isEnabled()));
+    m_panels[1]->setText(LogonName);
+    m_panels[3]->setText(LogonLevel);
+}
+
+void TFrmMain::RefreshMemberStatus()
+{
+    if (Dm->DbGomast->isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_progress->setRange(0, Dm->DbGomast->recordCount());
+    m_progress->setValue(0);
+    m_progress->show();
+    QString error;
+    // A failure leaves every status as it was; the refresh is tried again at the next activation.
+    ::RefreshMemberStatus(TDm::ConnectionName, Clock::today(),
+                          [this](int done, int total) {
+                              m_progress->setMaximum(total);
+                              m_progress->setValue(done);
+                              QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                          },
+                          &error);
+    Dm->DbGomast->refresh();
+    m_progress->reset();
+    m_progress->hide();
+    QApplication::restoreOverrideCursor();
+}
+
+void TFrmMain::menuLogOffClick()
+{
+    {
+        TFrmLogIn login(this);
+        login.exec();
+    }
+    ApplyLevel();
+}
+
+void TFrmMain::menuQuitClick()
+{
+    close();
+}
+
+void TFrmMain::menuSetupClick()
+{
+    TFrmSetup setup(this);
+    if (setup.exec() != QDialog::Accepted)
+        Dm->DbSetUp->cancel();
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    if (LogonOk == 1) {
+        QString error;
+        if (!StoreLastRun(&error))
+            Msg::error(this, "마지막 실행일을 기록할 수 없습니다.\r\r" + error);
+    }
+    event->accept();
+}
+
+void TFrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    const QRect area = centralWidget()->rect();
+    m_progress->setGeometry(area.left() + area.width() / 8, area.center().y() - 4, area.width() * 3 / 4, 8);
+}
+
+void TFrmMain::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(centralWidget()->geometry(), m_background);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QSet>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+
+// The hub: background picture, status bar and the main menu from which every
+// screen opens.
+class TFrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int PanelCount = 8;
+
+    TFrmMain();
+
+    QLabel *statusPanel(int index) const { return m_panels[index]; }
+    QAction *menuItem(const QString &name) const;
+    QProgressBar *progressBar() const { return m_progress; }
+
+    void FormActivate();
+    void ApplyLevel();
+    void menuLogOffClick();
+    void menuQuitClick();
+    void RefreshMemberStatus();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildReportMenu(QMenu *reports);
+    void buildStatusBar();
+    QAction *addItem(QMenu *menu, const QString &caption, const QString &name, void (TFrmMain::*handler)() = nullptr);
+    template<class Screen> void openModal();
+    void menuSetupClick();
+
+    QLabel *m_panels[PanelCount];
+    QProgressBar *m_progress;
+    QPixmap m_background;
+    QList<QAction *> m_restricted;
+    QSet<QAction *> m_unavailable;
+    bool m_activating = false;
+};

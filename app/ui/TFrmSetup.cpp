@@ -1,0 +1,134 @@
+#include "app/ui/TFrmSetup.h"
+
+#include "app/core/AppFolders.h"
+#include "app/core/Clock.h"
+#include "app/core/Helpers.h"
+#include "app/core/SetupRules.h"
+#include "app/core/TDm.h"
+#include "app/ui/KeyboardFilter.h"
+#include "app/ui/Msg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QComboBox *choices(QWidget *parent, const QStringList &values)
+{
+    auto *box = new QComboBox(parent);
+    box->addItems(values);
+    return box;
+}
+
+QWidget *row(QWidget *parent, const QList<QWidget *> &widgets)
+{
+    auto *w = new QWidget(parent);
+    auto *layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *child : widgets)
+        layout->addWidget(child);
+    layout->addStretch();
+    return w;
+}
+} // namespace
+
+TFrmSetup::TFrmSetup(QWidget *parent) : QDialog(parent), m_binder(Dm->DbSetUp)
+{
+    setWindowTitle("기초설정");
+    QStringList ports;
+    for (int i = 1; i <= 8; ++i)
+        ports << QString("COM%1").arg(i);
+    cbReader = choices(this, {"KBWedge", "KT2220", "JST1320", "WMR-100", "MST1222", "NONE"});
+    cbPort = choices(this, ports << "NONE");
+    cbPrinter = choices(this, {"YJ_360S/T", "SRP-350", "NONE"});
+    cbPort2 = choices(this, {"COM1", "COM2", "NONE"});
+    for (QLineEdit **box : {&edtReadStart, &edtReadEnd, &edtCashRate, &edtCreditRate, &edtBirthChk, &edtBackupChk}) {
+        *box = new QLineEdit(this);
+        (*box)->setMaximumWidth(60);
+        (*box)->setAlignment(Qt::AlignRight);
+    }
+    edtBackupPath = new QLineEdit(this);
+    chkPrinterUse = new QCheckBox("일일중복방문 허용", this);
+    btnApply = new QPushButton("적용", this);
+    btnCancel = new QPushButton("취소", this);
+
+    auto *reader = new QGroupBox("리더기 설정", this);
+    auto *readerForm = new QFormLayout(reader);
+    readerForm->addRow("종  류", cbReader);
+    readerForm->addRow("사용포트", cbPort);
+    readerForm->addRow("유효자리", row(reader, {edtReadStart, new QLabel("부터", reader), edtReadEnd,
+                                              new QLabel("자리", reader)}));
+    auto *points = new QGroupBox("상품 판매시 적립율 설정", this);
+    auto *pointsForm = new QFormLayout(points);
+    pointsForm->addRow("현금 적립율", row(points, {edtCashRate, new QLabel("%", points)}));
+    pointsForm->addRow("카드적립율", row(points, {edtCreditRate, new QLabel("%", points)}));
+    auto *printer = new QGroupBox("영수증 프린터 설정", this);
+    auto *printerForm = new QFormLayout(printer);
+    printerForm->addRow("종  류", cbPrinter);
+    printerForm->addRow("사용포트", cbPort2);
+    auto *other = new QGroupBox("기타 설정", this);
+    auto *otherForm = new QFormLayout(other);
+    otherForm->addRow("생일 체크 기간", row(other, {edtBirthChk, new QLabel("일", other)}));
+    otherForm->addRow("자료 백업 주기", row(other, {edtBackupChk, new QLabel("일", other)}));
+    otherForm->addRow(chkPrinterUse);
+    otherForm->addRow("백업경로", edtBackupPath);
+
+    auto *layout = new QVBoxLayout(this);
+    for (QWidget *group : {static_cast<QWidget *>(reader), static_cast<QWidget *>(points),
+                           static_cast<QWidget *>(printer), static_cast<QWidget *>(other)})
+        layout->addWidget(group);
+    layout->addWidget(row(this, {btnApply, btnCancel}));
+
+    m_binder.bind(cbReader, "Reader");
+    m_binder.bind(cbPort, "Port");
+    m_binder.bind(edtReadStart, "ReadStart");
+    m_binder.bind(edtReadEnd, "ReadEnd");
+    m_binder.bind(edtCashRate, "CashRate");
+    m_binder.bind(edtCreditRate, "CreditRate");
+    m_binder.bind(cbPrinter, "Printer");
+    m_binder.bind(cbPort2, "Port2");
+    m_binder.bind(edtBirthChk, "BirthChk");
+    m_binder.bind(edtBackupChk, "BackupChk");
+    m_binder.bind(chkPrinterUse, "PrinterUse");
+    m_binder.bind(edtBackupPath, "BackupPath");
+
+    DataTable *setup = Dm->DbSetUp;
+    if (setup->isEmpty())
+        setup->append();
+    else
+        setup->edit();
+    if (setup->text("BackupPath").isEmpty())
+        setup->setValue("BackupPath", AppFolders::defaultBackupDir());
+    m_binder.load();
+    KeyboardFilter::install(this);
+
+    connect(btnApply, &QPushButton::clicked, this, &TFrmSetup::btnApplyClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmSetup::btnApplyClick()
+{
+    DataTable *setup = Dm->DbSetUp;
+    QString error;
+    if (!m_binder.store(&error)) {
+        Msg::error(this, error);
+        return;
+    }
+    if (setup->text("BackupDate").isEmpty())
+        setup->setValue("BackupDate", DateText(Clock::today()));
+    if (PortsConflict(setup->text("Port"), setup->text("Port2"))) {
+        Msg::warning(this, PortConflictMessage);
+        return;
+    }
+    if (!setup->post()) {
+        Msg::error(this, setup->lastError());
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+// Shown while the tables are prepared at start-up.
+class TFrmSplash : public QWidget
+{
+    Q_OBJECT
+public:
+    TFrmSplash();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
+};

@@ -1,0 +1,93 @@
+#include "app/ui/TFrmUserInput.h"
+
+#include "app/core/Operators.h"
+#include "app/core/TDm.h"
+#include "app/ui/KeyboardFilter.h"
+#include "app/ui/Msg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFrmUserInput::TFrmUserInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbUserList)
+{
+    setWindowTitle("사용자 [등록/수정]");
+    edtName = new QLineEdit(this);
+    cbLevel = new QComboBox(this);
+    cbLevel->addItems({Level::Unrestricted, Level::Restricted});
+    edtPasswd = new QLineEdit(this);
+    edtConfirm = new QLineEdit(this);
+    for (QLineEdit *box : {edtPasswd, edtConfirm}) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(10);
+    }
+    btnOk = new QPushButton("확인", this);
+    btnCancel = new QPushButton("취소", this);
+    btnOk->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+
+    auto *form = new QFormLayout(this);
+    form->addRow("성명", edtName);
+    form->addRow("사용권한", cbLevel);
+    form->addRow("비밀번호", edtPasswd);
+    form->addRow("확인", edtConfirm);
+    form->addRow("", new QLabel("영문,숫자 10자 이내", this));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    form->addRow(buttons);
+
+    m_binder.bind(edtName, "dName");
+    m_binder.bind(cbLevel, "Level");
+    m_binder.load();
+    KeyboardFilter::install(this);
+    connect(btnOk, &QPushButton::clicked, this, &TFrmUserInput::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmUserInput::setNameEnabled(bool enabled)
+{
+    edtName->setEnabled(enabled);
+}
+
+void TFrmUserInput::setLevelEnabled(bool enabled)
+{
+    cbLevel->setEnabled(enabled);
+}
+
+void TFrmUserInput::btnOkClick()
+{
+    DataTable *users = Dm->DbUserList;
+    const PasswordEntry entry = PasswordEntryRule(edtPasswd->text(), edtConfirm->text());
+    if (entry == PasswordEntry::Mismatch) {
+        Msg::warning(this, "비밀번호가  일치 하지 않습니다.");
+        return;
+    }
+    QString error;
+    if (!m_binder.store(&error)) {
+        Msg::error(this, error);
+        return;
+    }
+    if (entry == PasswordEntry::SetNew) {
+        const QString hash = HashPassword(edtPasswd->text());
+        if (hash.isEmpty() || !users->setValue("Passwd", hash)) {
+            Msg::error(this, "비밀번호를 저장할 수 없습니다.");
+            return;
+        }
+    }
+    if (!users->post()) {
+        Msg::error(this, users->lastError());
+        return;
+    }
+    accept();
+}
+
+void TFrmUserInput::done(int result)
+{
+    Dm->DbUserList->cancel();
+    QDialog::done(result);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/ui/FieldBinder.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// "사용자 [등록/수정]": one operator row that the list put into append or edit state.
+class TFrmUserInput : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmUserInput(QWidget *parent = nullptr);
+
+    void setNameEnabled(bool enabled);
+    void setLevelEnabled(bool enabled);
+
+    QLineEdit *edtName;
+    QComboBox *cbLevel;
+    QLineEdit *edtPasswd, *edtConfirm;
+    QPushButton *btnOk, *btnCancel;
+
+    void btnOkClick();
+
+protected:
+    void done(int result) override;
+
+private:
+    FieldBinder m_binder;
+};

@@ -1,0 +1,168 @@
+#include "app/core/AppFolders.h"
+#include "app/core/Clock.h"
+#include "app/core/DailyJobs.h"
+#include "app/core/IniFile.h"
+#include "app/core/MemberStatus.h"
+#include "app/core/TDm.h"
+#include "tests/support/ReaderConnection.h"
+#include "tests/support/TestAppDir.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+struct Registration
+{
+    QString start, end;
+};
+
+// One member with its registrations, straight into the tables.
+void addMember(const QSqlDatabase &db, const QString &gono, const QVariant &kind, const QVariant &jancount,
+               const QList<Registration> &registrations, const QString &status = "unchanged")
+{
+    QSqlQuery q(db);
+    q.prepare("INSERT INTO Gomast (Gono, Gubun, Jancount, Status) VALUES (?, ?, ?, ?)");
+    q.addBindValue(gono);
+    q.addBindValue(kind);
+    q.addBindValue(jancount);
+    q.addBindValue(status);
+    QVERIFY(q.exec());
+    for (const Registration &r : registrations) {
+        q.prepare("INSERT INTO Registry (Gono, StartDate, EndDate) VALUES (?, ?, ?)");
+        q.addBindValue(gono);
+        q.addBindValue(r.start.isEmpty() ? QVariant() : r.start);
+        q.addBindValue(r.end);
+        QVERIFY(q.exec());
+    }
+}
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Registration>)
+
+class TestMemberStatus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { Clock::clearFixed(); }
+
+    void refresh_data()
+    {
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QVariant>("kind");
+        QTest::addColumn<QVariant>("jancount");
+        QTest::addColumn<QList<Registration>>("registrations");
+        QTest::addColumn<QString>("status");
+        const QList<Registration> march{{"2024-03-01", "2024-03-31"}};
+        QTest::newRow("inside the period") << "2024-03-15" << QVariant("기간회원") << QVariant() << march << "True";
+        QTest::newRow("first day") << "2024-03-01" << QVariant("기간회원") << QVariant() << march << "True";
+        QTest::newRow("last day") << "2024-03-31" << QVariant("기간회원") << QVariant() << march << "True";
+        QTest::newRow("day after") << "2024-04-01" << QVariant("기간회원") << QVariant() << march << "False";
+        QTest::newRow("starts tomorrow") << "2024-02-29" << QVariant("기간회원") << QVariant() << march << "False";
+        QTest::newRow("no registration") << "2024-03-15" << QVariant("기간회원") << QVariant()
+                                         << QList<Registration>() << "False";
+        QTest::newRow("ended yesterday, another running")
+            << "2024-03-15" << QVariant("기간회원") << QVariant()
+            << QList<Registration>{{"2024-02-01", "2024-03-14"}, {"2024-03-10", "2024-04-30"}} << "True";
+        QTest::newRow("running one starts later")
+            << "2024-03-15" << QVariant("기간회원") << QVariant()
+            << QList<Registration>{{"2024-01-01", "2024-03-14"}, {"2024-03-20", "2024-04-30"}} << "False";
+        QTest::newRow("earliest running start counts")
+            << "2024-03-15" << QVariant("기간회원") << QVariant()
+            << QList<Registration>{{"2024-03-01", "2024-03-20"}, {"2024-04-01", "2024-04-30"}} << "True";
+        QTest::newRow("coupon with none left") << "2024-03-15" << QVariant("쿠폰회원") << QVariant(0.0)
+                                               << QList<Registration>() << "False";
+        QTest::newRow("coupon with 3") << "2024-03-15" << QVariant("쿠폰회원") << QVariant(3.0)
+                                       << QList<Registration>() << "True";
+        QTest::newRow("coupon empty count") << "2024-03-15" << QVariant("쿠폰회원") << QVariant()
+                                            << QList<Registration>() << "False";
+        QTest::newRow("coupon negative") << "2024-03-15" << QVariant("쿠폰회원") << QVariant(-2.0)
+                                         << QList<Registration>() << "False";
+        QTest::newRow("general member") << "2024-03-15" << QVariant("일반회원") << QVariant() << march << "Anyall";
+        QTest::newRow("empty kind") << "2024-03-15" << QVariant() << QVariant(3.0) << march << "unchanged";
+        QTest::newRow("unknown kind") << "2024-03-15" << QVariant("VIP") << QVariant() << march << "unchanged";
+    }
+    void refresh()
+    {
+        QFETCH(QString, today);
+        QFETCH(QVariant, kind);
+        QFETCH(QVariant, jancount);
+        QFETCH(QList<Registration>, registrations);
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        addMember(dm->Database, "00001", kind, jancount, registrations);
+        // A neighbour whose registrations must not count for the member.
+        addMember(dm->Database, "00002", "기간회원", QVariant(), {{"2020-01-01", "2030-12-31"}});
+        QString error;
+        QList<std::pair<int, int>> steps;
+        QVERIFY2(RefreshMemberStatus(TDm::ConnectionName, QDate::fromString(today, Qt::ISODate),
+                                     [&](int done, int total) { steps.append({done, total}); }, &error),
+                 qPrintable(error));
+        ReaderConnection other(dir.dataDir());
+        QTEST(other.scalar("SELECT Status FROM Gomast WHERE Gono = '00001'").toString(), "status");
+        QCOMPARE(other.scalar("SELECT Status FROM Gomast WHERE Gono = '00002'").toString(), "True");
+        QCOMPARE(steps.last(), std::make_pair(2, 2));
+    }
+
+    void manyMembersInChunks()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        QSqlQuery q(dm->Database);
+        QVERIFY(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                       "INSERT INTO Gomast (Gono, Gubun, Jancount) SELECT printf('%05d', i), "
+                       "CASE i % 3 WHEN 0 THEN '일반회원' WHEN 1 THEN '쿠폰회원' ELSE '기간회원' END, i % 2 FROM n"));
+        QString error;
+        int calls = 0, last = 0;
+        QVERIFY(RefreshMemberStatus(TDm::ConnectionName, QDate(2024, 3, 15),
+                                    [&](int done, int) {
+                                        ++calls;
+                                        last = done;
+                                    },
+                                    &error));
+        QVERIFY(calls >= 3);
+        QCOMPARE(last, 12000);
+        ReaderConnection other(dir.dataDir());
+        QCOMPARE(other.scalar("SELECT count(*) FROM Gomast WHERE Status IS NULL").toInt(), 0);
+        QCOMPARE(other.scalar("SELECT count(*) FROM Gomast WHERE Status = 'Anyall'").toInt(), 4000);
+    }
+
+    void emptyTableDoesNothing()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        QString error;
+        bool called = false;
+        QVERIFY(RefreshMemberStatus(TDm::ConnectionName, QDate(2024, 3, 15), [&](int, int) { called = true; }, &error));
+        QVERIFY(!called);
+    }
+
+    void dailyCheckAndLastRun()
+    {
+        TestAppDir dir;
+        Clock::setFixed(QDateTime(QDate(2024, 12, 31), QTime(22, 0)));
+        QVERIFY(!DailyRefreshDue()); // no settings file: never
+        QString error;
+        QVERIFY(StoreLastRun(&error));
+        QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "0"), "2024-12-31");
+        QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "1"), "False");
+        QVERIFY(!DailyRefreshDue()); // same day
+
+        QFile::remove(AppFolders::settingsPath());
+        dir.writeFile("Kinetrum.ini", "[LastExec]\n0=2024-12-30\n");
+        QVERIFY(DailyRefreshDue());
+        QVERIFY(DailyRefreshDue()); // stays due until the run closes
+        QVERIFY(StoreLastRun(&error));
+        QVERIFY(!IniFile(AppFolders::settingsPath()).hasKey("LastExec", "1")); // same year
+        QVERIFY(!DailyRefreshDue());
+
+        Clock::setFixed(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
+        QVERIFY(DailyRefreshDue());
+        QVERIFY(StoreLastRun(&error));
+        QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "0"), "2025-01-01");
+        QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "1"), "False");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMemberStatus)
+#include "test_member_status.moc"

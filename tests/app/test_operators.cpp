@@ -1,0 +1,263 @@
+#include "app/core/Operators.h"
+#include "app/core/TDm.h"
+#include "app/ui/DataGrid.h"
+#include "app/ui/TFrmLogIn.h"
+#include "app/ui/TFrmUserInput.h"
+#include "app/ui/TFrmUserList.h"
+#include "tests/support/ReaderConnection.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestAppDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QString NoPermission = "사용할 권한이 없습니다.\r\r기능제한이 없는 관리자만 허용되는 기능입니다.";
+
+void addOperator(DataTable *users, const QString &name, const QString &level, const QString &password)
+{
+    QVERIFY(users->append());
+    QVERIFY(users->setValue("dName", name));
+    QVERIFY(users->setValue("Level", level));
+    QVERIFY(users->setValue("Passwd", HashPassword(password)));
+    QVERIFY(users->post());
+}
+
+void logOn(const QString &name, const QString &level)
+{
+    LogonName = name;
+    LogonLevel = level;
+    LogonOk = 1;
+}
+
+// Runs a modal screen and acts on it once it is up; the action closes it.
+template<class Screen, class Action> void whileOpen(Screen &screen, Action action)
+{
+    QTimer::singleShot(0, &screen, [&] { action(screen); });
+    screen.exec();
+}
+} // namespace
+
+class TestOperators : public QObject
+{
+    Q_OBJECT
+private slots:
+    void passwordsAreSaltedHashes()
+    {
+        const QString a = HashPassword("1234"), b = HashPassword("1234");
+        QVERIFY(a.startsWith("$argon2id$"));
+        QVERIFY(a != b);
+        QVERIFY(!a.contains("1234"));
+        QVERIFY(VerifyPassword(a, "1234"));
+        QVERIFY(!VerifyPassword(a, "1235"));
+        QVERIFY(!VerifyPassword(a, ""));
+        QVERIFY(VerifyPassword("", ""));
+        QVERIFY(!VerifyPassword("", "1234"));
+        QVERIFY(HashPassword("").isEmpty());
+    }
+
+    void firstRunOperatorAndLogin()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        QString error;
+        QVERIFY(EnsureFirstOperator(dm->DbUserList, &error));
+        QVERIFY(!EnsureFirstOperator(dm->DbUserList, &error)); // only while the list is empty
+        QCOMPARE(dm->DbUserList->recordCount(), 1);
+        QCOMPARE(dm->DbUserList->text("dName"), "마스터");
+        QCOMPARE(dm->DbUserList->text("Level"), "제한없음");
+        addOperator(dm->DbUserList, "Kim", "기능제한", "abc");
+        QString level;
+        QCOMPARE(CheckLogin(TDm::ConnectionName, "마스터", "1234", &level), LoginResult::Ok);
+        QCOMPARE(level, "제한없음");
+        QCOMPARE(CheckLogin(TDm::ConnectionName, "KIM", "abc", &level), LoginResult::Ok);
+        QCOMPARE(level, "기능제한");
+        QCOMPARE(CheckLogin(TDm::ConnectionName, "kim", "ABC", &level), LoginResult::WrongPassword);
+        QCOMPARE(CheckLogin(TDm::ConnectionName, "Lee", "abc", &level), LoginResult::UnknownUser);
+    }
+
+    void initialPasswordIsAnInstallationSetting()
+    {
+        TestAppDir dir;
+        dir.writeFile("Kinetrum.ini", "[Install]\nInitialPassword=7391\n");
+        TDm *dm = dir.openDm();
+        QString error, level;
+        QVERIFY(EnsureFirstOperator(dm->DbUserList, &error));
+        QCOMPARE(CheckLogin(TDm::ConnectionName, "마스터", "7391", &level), LoginResult::Ok);
+        ReaderConnection other(dir.dataDir());
+        QVERIFY(!other.scalar("SELECT Passwd FROM UserList").toString().contains("7391"));
+    }
+
+    void loginDialog()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        LogonOk = 1;
+        TFrmLogIn login;
+        QCOMPARE(LogonOk, 0);
+        whileOpen(login, [](TFrmLogIn &f) {
+            QCOMPARE(f.btnLogin->text(), "로그인(초기암호:1234)");
+            QCOMPARE(f.edtUser->currentText(), "마스터");
+            f.edtPasswd->setText("9999");
+            QTest::keyClick(f.edtPasswd, Qt::Key_Return);
+            QCOMPARE(f.btnLogin->text(), "비밀번호가 틀립니다.");
+            QVERIFY(f.edtPasswd->text().isEmpty());
+            f.edtUser->setEditText("누구");
+            f.btnLoginClick();
+            QCOMPARE(f.btnLogin->text(), "등록되지 않은 사용자.");
+            f.edtUser->setEditText("마스터");
+            f.edtPasswd->setText("1234");
+            QTest::keyClick(f.edtPasswd, Qt::Key_Return);
+        });
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(LogonOk, 1);
+        QCOMPARE(LogonName, "마스터");
+        QCOMPARE(LogonLevel, "제한없음");
+
+        addOperator(dm->DbUserList, "Kim", "기능제한", "abc");
+        TFrmLogIn again;
+        whileOpen(again, [](TFrmLogIn &f) {
+            QCOMPARE(f.btnLogin->text(), "로그인"); // no first run any more
+            QCOMPARE(f.edtUser->count(), 2);
+            f.edtUser->setEditText("kIM");
+            f.edtPasswd->setText("abc");
+            f.btnLoginClick();
+        });
+        QCOMPARE(LogonName, "kIM"); // as typed
+        QCOMPARE(LogonLevel, "기능제한");
+
+        TFrmLogIn cancelled;
+        whileOpen(cancelled, [](TFrmLogIn &f) { f.btnCancel->click(); });
+        QCOMPARE(LogonOk, 0);
+    }
+
+    void listRules_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("mayAdd");
+        QTest::addColumn<bool>("mayEdit");
+        QTest::addColumn<bool>("nameEnabled");
+        QTest::addColumn<bool>("levelEnabled");
+        QTest::addColumn<int>("deleteVerdict");
+        const int ask = int(DeleteVerdict::Ask), master = int(DeleteVerdict::RefuseMaster),
+                  refuse = int(DeleteVerdict::RefuseLevel);
+        QTest::newRow("unrestricted, master") << "제한없음" << "마스터" << true << true << false << false << master;
+        QTest::newRow("unrestricted, other") << "제한없음" << "Kim" << true << true << true << true << ask;
+        QTest::newRow("restricted, own row") << "기능제한" << "Lee" << false << true << true << false << refuse;
+        QTest::newRow("restricted, other row") << "기능제한" << "Kim" << false << false << true << true << refuse;
+        QTest::newRow("restricted, master") << "기능제한" << "마스터" << false << false << true << true << master;
+        QTest::newRow("unknown level is restricted") << "" << "Kim" << false << false << true << true << refuse;
+    }
+    void listRules()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, row);
+        QTEST(AddOperatorRefusal(level).isEmpty(), "mayAdd");
+        const OperatorEdit edit = EditOperatorRule(level, "Lee", row);
+        QTEST(edit.allowed, "mayEdit");
+        QTEST(edit.nameEnabled, "nameEnabled");
+        QTEST(edit.levelEnabled, "levelEnabled");
+        QTEST(int(DeleteOperatorRule(level, row)), "deleteVerdict");
+    }
+
+    void operatorListByKeys()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        QString error;
+        EnsureFirstOperator(dm->DbUserList, &error);
+        addOperator(dm->DbUserList, "Kim", "기능제한", "abc");
+        ScriptedMessages messages;
+        logOn("Kim", "기능제한");
+        TFrmUserList list;
+        list.show();
+        dm->DbUserList->first(); // 마스터
+        QTest::keyClick(list.DBGridUser, Qt::Key_Delete);
+        QCOMPARE(messages.shown.last(), "마스터 관리자는  삭제 할 수 없습니다.");
+        QCOMPARE(messages.kinds.last(), MessageBackend::Kind::Error);
+        dm->DbUserList->next();
+        QTest::keyClick(list.DBGridUser, Qt::Key_Delete);
+        QCOMPARE(messages.shown.last(), NoPermission);
+        QTest::keyClick(list.DBGridUser, Qt::Key_Insert);
+        QCOMPARE(messages.shown.last(), NoPermission);
+        dm->DbUserList->first();
+        QTest::keyClick(list.DBGridUser, Qt::Key_Return);
+        QCOMPARE(messages.shown.last(), "사용할 권한이 없습니다.\r\r본인의 정보만 수정이 가능합니다.");
+        QCOMPARE(dm->DbUserList->recordCount(), 2);
+
+        logOn("마스터", "제한없음");
+        dm->DbUserList->locate("dName", "Kim");
+        messages.answerNo();
+        QTest::keyClick(list.DBGridUser, Qt::Key_Delete);
+        QCOMPARE(messages.shown.last(), "선택된 관리자가 삭제됩니다.\r\r관리자를 삭제할까요?");
+        QCOMPARE(dm->DbUserList->recordCount(), 2);
+        messages.answerYes();
+        QTest::keyClick(list.DBGridUser, Qt::Key_Delete);
+        QCOMPARE(dm->DbUserList->recordCount(), 1);
+        QTest::keyClick(list.DBGridUser, Qt::Key_Escape);
+        QVERIFY(!list.isVisible());
+    }
+
+    void operatorEntry()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        ScriptedMessages messages;
+        DataTable *users = dm->DbUserList;
+        addOperator(users, "Kim", "기능제한", "abc");
+        const QString oldHash = users->text("Passwd");
+
+        users->edit();
+        TFrmUserInput keep;
+        whileOpen(keep, [](TFrmUserInput &f) {
+            QCOMPARE(f.edtName->text(), "Kim");
+            QCOMPARE(f.cbLevel->currentText(), "기능제한");
+            f.cbLevel->setCurrentText("제한없음");
+            f.btnOkClick();
+        });
+        QCOMPARE(users->text("Passwd"), oldHash); // both boxes empty: the password stays
+        QCOMPARE(users->text("Level"), "제한없음");
+
+        users->edit();
+        TFrmUserInput mismatch;
+        whileOpen(mismatch, [&](TFrmUserInput &f) {
+            f.edtConfirm->setText("new");
+            f.btnOkClick();
+            QCOMPARE(messages.shown.last(), "비밀번호가  일치 하지 않습니다.");
+            QVERIFY(f.isVisible());
+            f.edtName->setText("Changed");
+            f.btnCancel->click();
+        });
+        QCOMPARE(users->state(), DataTable::State::Browse);
+        QCOMPARE(users->text("dName"), "Kim");
+
+        users->edit();
+        TFrmUserInput change;
+        whileOpen(change, [](TFrmUserInput &f) {
+            QCOMPARE(f.edtPasswd->maxLength(), 10);
+            f.edtPasswd->setText("new");
+            f.edtConfirm->setText("new");
+            f.btnOkClick();
+        });
+        QString level;
+        QCOMPARE(CheckLogin(TDm::ConnectionName, "Kim", "new", &level), LoginResult::Ok);
+
+        users->append();
+        TFrmUserInput added;
+        whileOpen(added, [](TFrmUserInput &f) {
+            f.edtName->setText("Park");
+            f.btnOkClick();
+        });
+        QCOMPARE(users->recordCount(), 2);
+        QCOMPARE(CheckLogin(TDm::ConnectionName, "Park", "", &level), LoginResult::Ok);
+    }
+};
+
+QTEST_MAIN(TestOperators)
+#include "test_operators.moc"

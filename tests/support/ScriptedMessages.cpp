@@ -1,0 +1,64 @@
+#include "tests/support/ScriptedMessages.h"
+
+ScriptedMessages::ScriptedMessages()
+{
+    Msg::setBackend(this);
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    Msg::setBackend(nullptr);
+}
+
+void ScriptedMessages::answerYes(int times)
+{
+    for (int i = 0; i < times; ++i)
+        m_answers.enqueue(true);
+}
+
+void ScriptedMessages::answerNo(int times)
+{
+    for (int i = 0; i < times; ++i)
+        m_answers.enqueue(false);
+}
+
+void ScriptedMessages::answerInput(const QString &text)
+{
+    m_inputs.enqueue({true, text});
+}
+
+void ScriptedMessages::cancelInput()
+{
+    m_inputs.enqueue({false, QString()});
+}
+
+void ScriptedMessages::show(QWidget *, Kind kind, const QString &text)
+{
+    shown << text;
+    kinds << kind;
+}
+
+bool ScriptedMessages::ask(QWidget *, Kind kind, const QString &text)
+{
+    shown << text;
+    kinds << kind;
+    if (m_answers.isEmpty()) {
+        ++unanswered;
+        return false;
+    }
+    return m_answers.dequeue();
+}
+
+bool ScriptedMessages::input(QWidget *, const QString &, const QString &prompt, QString *text)
+{
+    shown << prompt;
+    kinds << Kind::Information;
+    if (m_inputs.isEmpty()) {
+        ++unanswered;
+        return false;
+    }
+    const auto [ok, answer] = m_inputs.dequeue();
+    if (ok)
+        *text = answer;
+    return ok;
+}

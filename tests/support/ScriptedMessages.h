@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/ui/Msg.h"
+
+#include <QQueue>
+#include <QStringList>
+
+// Answers the screens' questions from a script and records every text shown.
+// Installed for its lifetime.
+class ScriptedMessages : public MessageBackend
+{
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    void answerYes(int times = 1);
+    void answerNo(int times = 1);
+    void answerInput(const QString &text); // an empty text without ok means Cancel
+    void cancelInput();
+
+    QStringList shown;    // every message and question, in order
+    QList<Kind> kinds;    // the kind of each
+    int unanswered = 0;   // questions asked with no scripted answer (answered No)
+
+    void show(QWidget *parent, Kind kind, const QString &text) override;
+    bool ask(QWidget *parent, Kind kind, const QString &text) override;
+    bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) override;
+
+private:
+    QQueue<bool> m_answers;
+    QQueue<std::pair<bool, QString>> m_inputs;
+};

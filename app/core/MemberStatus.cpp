@@ -11,14 +11,23 @@ namespace {
 constexpr int ChunkSize = 5000;
 
 // Of the registrations still running on the day, the earliest start must have
-// come and the latest end not passed. A coupon count is taken as a whole number,
-// so only more than half a use counts as one.
+// come and the latest end not passed. They are gathered in one pass over the
+// table: looking them up member by member reads the table at random.
+const char *RunningPeriodsSql[] = {
+    "CREATE TEMP TABLE IF NOT EXISTS RunningPeriod "
+    "(Gono TEXT COLLATE NOCASE PRIMARY KEY, FirstStart TEXT, LastEnd TEXT) WITHOUT ROWID",
+    "DELETE FROM temp.RunningPeriod",
+    "INSERT INTO temp.RunningPeriod SELECT Gono, min(StartDate), max(EndDate) FROM \"Registry\" NOT INDEXED "
+    "WHERE EndDate >= ? AND Gono IS NOT NULL GROUP BY Gono",
+};
+
+// A coupon count is taken as a whole number, so only more than half a use counts as one.
 const char *UpdateSql = R"(
 UPDATE "Gomast" SET Status = CASE Gubun
   WHEN '일반회원' THEN 'Anyall'
   WHEN '쿠폰회원' THEN CASE WHEN coalesce(Jancount, 0) > 0.5 THEN 'True' ELSE 'False' END
-  ELSE (SELECT CASE WHEN coalesce(min(r.StartDate), '') <= ? AND max(r.EndDate) >= ? THEN 'True' ELSE 'False' END
-        FROM "Registry" r WHERE r.Gono = "Gomast".Gono AND r.EndDate >= ?)
+  ELSE coalesce((SELECT CASE WHEN coalesce(p.FirstStart, '') <= ? AND p.LastEnd >= ? THEN 'True' ELSE 'False' END
+                 FROM temp.RunningPeriod p WHERE p.Gono = "Gomast".Gono), 'False')
 END
 WHERE rowid > ? AND rowid <= ? AND Gubun IN ('일반회원', '기간회원', '쿠폰회원'))";
 } // namespace
@@ -44,6 +53,13 @@ bool RefreshMemberStatus(const QString &connectionName, const QDate &today,
         return false;
     }
     const QString day = DateText(today);
+    for (const char *sql : RunningPeriodsSql) {
+        q.prepare(sql);
+        if (QString(sql).contains('?'))
+            q.addBindValue(day);
+        if (!q.exec())
+            return failed(q);
+    }
     QSqlQuery chunk(db), update(db);
     chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM \"Gomast\" WHERE rowid > ? ORDER BY rowid LIMIT ?)");
     update.prepare(UpdateSql);
@@ -58,7 +74,7 @@ bool RefreshMemberStatus(const QString &connectionName, const QDate &today,
         if (count == 0)
             break;
         const qint64 upTo = chunk.value(0).toLongLong();
-        for (const QVariant &v : {QVariant(day), QVariant(day), QVariant(day), QVariant(last), QVariant(upTo)})
+        for (const QVariant &v : {QVariant(day), QVariant(day), QVariant(last), QVariant(upTo)})
             update.addBindValue(v);
         if (!update.exec())
             return failed(update);

@@ -79,6 +79,7 @@ int Startup::run()
 {
     m_main->show();
     m_main->activateWindow();
-    m_main->FormActivate();
+    // Activation runs inside the loop, so a cancelled login closes the window and ends the loop.
+    m_main->requestActivate();
     return QApplication::exec();
 }

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 
 TFrmMain::TFrmMain()
 {
@@ -194,8 +195,19 @@ bool TFrmMain::event(QEvent *event)
 {
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+        requestActivate();
     return result;
+}
+
+void TFrmMain::requestActivate()
+{
+    if (m_activationPending)
+        return;
+    m_activationPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_activationPending = false;
+        FormActivate();
+    });
 }
 
 void TFrmMain::FormActivate()

@@ -23,6 +23,8 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
 
     void FormActivate();
+    // Runs FormActivate from the event loop, once for activations that arrive together.
+    void requestActivate();
     void ApplyLevel();
     void menuLogOffClick();
     void menuQuitClick();
@@ -48,4 +50,5 @@ private:
     QList<QAction *> m_restricted;
     QSet<QAction *> m_unavailable;
     bool m_activating = false;
+    bool m_activationPending = false;
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <algorithm>
+
+// Best and median of repeated runs: the best shows what the code can do,
+// the median what a start usually costs.
+struct RunStats
+{
+    double best = 0;
+    double median = 0;
+};
+
+inline RunStats StatsOf(QList<double> values)
+{
+    if (values.isEmpty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const qsizetype mid = values.size() / 2;
+    const double median = values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    return {values.front(), median};
+}
+
+// ru_maxrss is in kilobytes on Linux.
+inline QString Megabytes(long kilobytes)
+{
+    return QString("%1 MB").arg(kilobytes / 1024.0, 0, 'f', 1);
+}

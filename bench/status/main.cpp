@@ -1,0 +1,111 @@
+// The daily member status refresh over a large folder, timed run by run.
+// Every run writes the statuses of today, which the application would write
+// anyway, so the folder stays as good as it was.
+#include "app/core/AppFolders.h"
+#include "app/core/Clock.h"
+#include "app/core/Helpers.h"
+#include "app/core/MemberStatus.h"
+#include "app/core/SqlConnection.h"
+#include "bench/startup/RunStats.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+namespace {
+const QString Connection = QStringLiteral("Database");
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "bench_status: " << message << Qt::endl;
+    return 1;
+}
+
+// Members by kind and status, to show what a run produced.
+QString statusCounts()
+{
+    QSqlQuery q(QSqlDatabase::database(Connection, false));
+    if (!q.exec("SELECT coalesce(Gubun, ''), coalesce(Status, ''), count(*) FROM \"Gomast\" GROUP BY 1, 2"))
+        return {};
+    QStringList parts;
+    while (q.next())
+        parts << QString("%1/%2 %3")
+                     .arg(q.value(0).toString(), q.value(1).toString())
+                     .arg(q.value(2).toLongLong());
+    return parts.join(", ");
+}
+
+long peakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int runs = 5;
+    const qsizetype at = args.indexOf("--runs");
+    if (at >= 0 && at + 1 < args.size()) {
+        runs = args[at + 1].toInt();
+        args.remove(at, 2);
+    }
+    if (args.size() != 1 || args[0].startsWith('-') || runs < 1)
+        return fail("usage: bench_status [--runs N] APPDIR   (APPDIR made by kinetrum_make_club)");
+
+    AppFolders::setAppDir(args[0]);
+    const QString dataDir = GetAliasPath("Quorvel2");
+    if (!QFileInfo::exists(SqlConnection::databaseFile(dataDir)))
+        return fail("no data in " + args[0] + "; make it with kinetrum_make_club");
+    QString error;
+    if (!SqlConnection::open(Connection, dataDir, &error))
+        return fail(error);
+    QSqlQuery q(QSqlDatabase::database(Connection, false));
+    if (!q.exec("SELECT count(*) FROM \"Gomast\"") || !q.next())
+        return fail("no member table in " + dataDir);
+    const qint64 members = q.value(0).toLongLong();
+    q.finish();
+    const long openedKb = peakKb();
+    out() << QString("%1 members in %2, today %3").arg(members).arg(dataDir, DateText(Clock::today()))
+          << Qt::endl;
+
+    QList<double> times;
+    for (int i = 1; i <= runs; ++i) {
+        int progressCalls = 0;
+        QElapsedTimer timer;
+        timer.start();
+        if (!RefreshMemberStatus(
+                Connection, Clock::today(), [&](int, int) { ++progressCalls; }, &error))
+            return fail(error);
+        times << timer.nsecsElapsed() / 1e6;
+        out() << QString("  run %1: %2 ms (%3 progress steps)")
+                     .arg(i)
+                     .arg(times.last(), 0, 'f', 1)
+                     .arg(progressCalls)
+              << Qt::endl;
+    }
+    const RunStats stats = StatsOf(times);
+    out() << QString("refresh: best %1 ms, median %2 ms, %3 µs per member")
+                 .arg(stats.best, 0, 'f', 1)
+                 .arg(stats.median, 0, 'f', 1)
+                 .arg(members ? stats.median * 1000 / members : 0, 0, 'f', 2)
+          << Qt::endl;
+    out() << "peak RSS: " << Megabytes(peakKb()) << " (" << Megabytes(openedKb) << " after opening)"
+          << Qt::endl;
+    out() << "statuses: " << statusCounts() << Qt::endl;
+    SqlConnection::close(Connection);
+    return 0;
+}

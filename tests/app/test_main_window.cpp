@@ -1,0 +1,252 @@
+#include "app/core/AppFolders.h"
+#include "app/core/Clock.h"
+#include "app/core/IniFile.h"
+#include "app/core/Operators.h"
+#include "app/core/TDm.h"
+#include "app/ui/KeyboardFilter.h"
+#include "app/ui/TFrmAbout.h"
+#include "app/ui/TFrmLogIn.h"
+#include "app/ui/TFrmMain.h"
+#include "app/ui/TFrmSetup.h"
+#include "tests/support/ReaderConnection.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestAppDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+// Acts on the next modal screen once it is up.
+template<class Screen, class Action> void onNextModal(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        auto *screen = qobject_cast<Screen *>(QApplication::activeModalWidget());
+        QVERIFY(screen);
+        action(*screen);
+    });
+}
+
+void logOn(const QString &name, const QString &level)
+{
+    LogonName = name;
+    LogonLevel = level;
+    LogonOk = 1;
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(9, 0))); }
+    void cleanup() { Clock::clearFixed(); }
+
+    void levelDecidesTheRestrictedItems()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        TFrmMain main;
+        const QStringList restricted{"menuSetup", "menuReports"};
+        logOn("Kim", "기능제한");
+        main.ApplyLevel();
+        for (const QString &name : restricted)
+            QVERIFY2(!main.menuItem(name)->isEnabled(), qPrintable(name));
+        QCOMPARE(main.statusPanel(1)->text(), "Kim");
+        QCOMPARE(main.statusPanel(3)->text(), "기능제한");
+        logOn("Lee", "뭔가다른값");
+        main.ApplyLevel();
+        QVERIFY(!main.menuItem("menuSetup")->isEnabled()); // unknown level: unchanged
+        logOn("마스터", "제한없음");
+        main.ApplyLevel();
+        for (const QString &name : restricted)
+            QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
+        // Items whose screens are not in this release stay off for everyone.
+        for (const char *name : {"menuAccount", "menuProgram", "menuCustomer", "menuCustlist", "menuPaySum"})
+            QVERIFY2(!main.menuItem(name)->isEnabled(), name);
+        for (const char *name : {"menuLogOff", "menuQuit", "menuUserList", "menuUser", "menuAbout"})
+            QVERIFY2(main.menuItem(name)->isEnabled(), name);
+        QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
+        QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");
+    }
+
+    void logOffAsAnotherOperator()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        QString error;
+        EnsureFirstOperator(dm->DbUserList, &error);
+        dm->DbUserList->append();
+        dm->DbUserList->setValue("dName", "Kim");
+        dm->DbUserList->setValue("Level", "기능제한");
+        QVERIFY(dm->DbUserList->post());
+        TFrmMain main;
+        logOn("마스터", "제한없음");
+        main.ApplyLevel();
+        onNextModal<TFrmLogIn>([](TFrmLogIn &login) {
+            login.edtUser->setEditText("Kim");
+            login.btnLoginClick();
+        });
+        main.menuItem("menuLogOff")->trigger();
+        QCOMPARE(main.statusPanel(1)->text(), "Kim");
+        QCOMPARE(main.statusPanel(3)->text(), "기능제한");
+        QVERIFY(!main.menuItem("menuSetup")->isEnabled());
+    }
+
+    void activationShowsSellerVersionAndRefreshesOncePerDay()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        dir.writeFile("SaleInfo.ini", "[SalesInfo]\nName=한빛스포츠\nTel=02-123-4567\n");
+        QSqlQuery q(dm->Database);
+        QVERIFY(q.exec("INSERT INTO Gomast (Gono, Gubun, Jancount) VALUES ('00001', '쿠폰회원', 3)"));
+        QVERIFY(q.exec("INSERT INTO \"User\" (Sangho) VALUES ('한빛 휘트니스')"));
+        dm->DbGomast->refresh();
+        dm->DbUser->refresh();
+        IniFile(AppFolders::settingsPath()).writeString("LastExec", "0", "2024-03-14");
+        TFrmMain main;
+        logOn("마스터", "제한없음");
+        main.FormActivate();
+        QCOMPARE(main.windowTitle(), "한빛 휘트니스");
+        QCOMPARE(main.statusPanel(5)->text(), "한빛스포츠Tel:02-123-4567");
+        QVERIFY(main.statusPanel(6)->text().startsWith("버전 : 3.1."));
+        QVERIFY(!main.progressBar()->isVisible());
+        QCOMPARE(dm->DbGomast->text("Status"), "True");
+        QVERIFY(q.exec("UPDATE Gomast SET Status = NULL"));
+        main.FormActivate(); // the last run is written only at close: refreshed again
+        ReaderConnection other(dir.dataDir());
+        QCOMPARE(other.scalar("SELECT Status FROM Gomast").toString(), "True");
+
+        QVERIFY(main.close());
+        QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "0"), "2024-03-15");
+        QVERIFY(q.exec("UPDATE Gomast SET Status = NULL"));
+        TFrmMain nextRun;
+        nextRun.FormActivate();
+        QVERIFY(other.scalar("SELECT Status FROM Gomast").isNull()); // same day: no refresh
+    }
+
+    void activationWithoutLoginCloses()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        TFrmMain main;
+        main.show();
+        LogonOk = 0;
+        main.FormActivate();
+        QVERIFY(!main.isVisible());
+        QVERIFY(!IniFile(AppFolders::settingsPath()).hasKey("LastExec", "0"));
+    }
+
+    void setupScreen()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        ScriptedMessages messages;
+        TFrmMain main;
+        logOn("마스터", "제한없음");
+        main.ApplyLevel();
+        QVERIFY(QSqlQuery(dm->Database).exec("UPDATE Setup SET BackupPath = NULL"));
+        dm->DbSetUp->refresh();
+
+        onNextModal<TFrmSetup>([&](TFrmSetup &f) {
+            QCOMPARE(f.edtBackupPath->text(), dir.file("Backup"));
+            QCOMPARE(f.cbReader->currentText(), "KBWedge");
+            f.cbPort->setCurrentText("COM1");
+            f.cbPort2->setCurrentText("COM1");
+            f.btnApplyClick();
+            QCOMPARE(messages.shown.last(), "포트가 중복설정되었습니다.\r\r포트설정을 다시 하세요");
+            QVERIFY(f.isVisible());
+            f.edtReadEnd->setText("여섯");
+            f.btnApplyClick();
+            QVERIFY(messages.shown.last().contains("숫자"));
+            QVERIFY(f.isVisible());
+            f.edtReadEnd->setText("6");
+            f.cbPort2->setCurrentText("COM2");
+            f.btnApplyClick();
+        });
+        main.menuItem("menuSetup")->trigger();
+        ReaderConnection other(dir.dataDir());
+        QCOMPARE(other.scalar("SELECT Port || '/' || Port2 || '/' || ReadEnd FROM Setup").toString(), "COM1/COM2/6.0");
+        QCOMPARE(other.scalar("SELECT BackupPath FROM Setup").toString(), dir.file("Backup"));
+
+        onNextModal<TFrmSetup>([](TFrmSetup &f) {
+            f.edtBirthChk->setText("9");
+            f.close();
+        });
+        main.menuItem("menuSetup")->trigger();
+        QCOMPARE(other.scalar("SELECT BirthChk FROM Setup").toDouble(), 1.0);
+        QCOMPARE(dm->DbSetUp->state(), DataTable::State::Browse);
+
+        // Both ports "NONE" is no conflict; an emptied table gets a new row.
+        QVERIFY(QSqlQuery(dm->Database).exec("DELETE FROM Setup"));
+        dm->DbSetUp->refresh();
+        onNextModal<TFrmSetup>([](TFrmSetup &f) {
+            f.cbPort->setCurrentText("NONE");
+            f.cbPort2->setCurrentText("NONE");
+            f.btnApplyClick();
+        });
+        main.menuItem("menuSetup")->trigger();
+        QCOMPARE(other.count("Setup"), 1);
+        QCOMPARE(other.scalar("SELECT BackupDate FROM Setup").toString(), "2024-03-15");
+    }
+
+    void keyboardConventions()
+    {
+        QDialog form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *first = new QLineEdit(&form);
+        auto *money = new QLineEdit("1,234,000", &form);
+        auto *choice = new QComboBox(&form);
+        choice->addItems({"현금", "신용카드"});
+        auto *last = new QLineEdit(&form);
+        for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(money),
+                           static_cast<QWidget *>(choice), static_cast<QWidget *>(last)})
+            layout->addWidget(w);
+        KeyboardFilter::markMoney(money);
+        KeyboardFilter::install(&form);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Return);
+        QVERIFY(money->hasFocus());
+        QCOMPARE(money->text(), "1234000");
+        QTest::keyClick(money, Qt::Key_Down);
+        QVERIFY(choice->hasFocus());
+        QTest::keyClick(choice, Qt::Key_Down); // a drop-down keeps its arrow keys
+        QVERIFY(choice->hasFocus());
+        QCOMPARE(choice->currentText(), "신용카드");
+        QTest::keyClick(choice, Qt::Key_Enter);
+        QVERIFY(last->hasFocus());
+        QTest::keyClick(last, Qt::Key_Up);
+        QVERIFY(choice->hasFocus());
+    }
+
+    void aboutBox()
+    {
+        TestAppDir dir;
+        dir.writeFile("SaleInfo.ini", "[SalesInfo]\nName=한빛스포츠\nTel=02-123-4567\nEmail=a@b.co.kr\n");
+        TFrmAbout about;
+        onNextModal<TFrmAbout>([](TFrmAbout &f) {
+            QVERIFY(f.lblMemory->text().endsWith(" MB"));
+            QVERIFY(!f.lblOs->text().isEmpty());
+            QCOMPARE(f.lblSeller->text(), "한빛스포츠");
+            QCOMPARE(f.lblTel->text(), "02-123-4567");
+            QVERIFY(f.lblEmail->text().contains("Mailto:a@b.co.kr"));
+            QTest::mouseClick(&f, Qt::LeftButton);
+        });
+        QCOMPARE(about.exec(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,125 @@
+#include "app/core/AppFolders.h"
+#include "app/core/IniFile.h"
+#include "app/ui/Startup.h"
+#include "app/ui/TFrmLogIn.h"
+#include "app/ui/TFrmMain.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+void answerLogin(const QString &password, bool cancel = false)
+{
+    QTimer::singleShot(0, [=] {
+        auto *login = qobject_cast<TFrmLogIn *>(QApplication::activeModalWidget());
+        QVERIFY(login);
+        if (cancel) {
+            login->btnCancel->click();
+            return;
+        }
+        login->edtPasswd->setText(password);
+        login->btnLogin->click();
+    });
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startLogInAndQuit()
+    {
+        QTemporaryDir dir;
+        Startup startup({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(startup.prepare());
+        answerLogin("1234");
+        startup.login();
+        TFrmMain *main = startup.mainWindow();
+        QStringList panels;
+        QTimer::singleShot(50, [&] {
+            for (int i = 0; i < TFrmMain::PanelCount; ++i)
+                panels << main->statusPanel(i)->text();
+            main->menuItem("menuQuit")->trigger();
+        });
+        QCOMPARE(startup.run(), 0);
+        QCOMPARE(panels.size(), 8);
+        QCOMPARE(panels[0], "관리자");
+        QCOMPARE(panels[1], "마스터");
+        QCOMPARE(panels[2], "권한");
+        QCOMPARE(panels[3], "제한없음");
+        QCOMPARE(panels[4], "판매자");
+        QVERIFY(panels[6].startsWith("버전 : "));
+        QCOMPARE(QApplication::applicationDisplayName(), "키네트럼");
+        QVERIFY(IniFile(dir.filePath("Kinetrum.ini")).hasKey("LastExec", "0"));
+    }
+
+    void cancelledLoginEndsTheRun()
+    {
+        QTemporaryDir dir;
+        Startup startup({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(startup.prepare());
+        answerLogin(QString(), true);
+        startup.login();
+        QCOMPARE(startup.run(), 0);
+        QVERIFY(!startup.mainWindow()->isVisible());
+        QVERIFY(!IniFile(dir.filePath("Kinetrum.ini")).hasKey("LastExec", "0"));
+    }
+
+    void damagedDatabaseIsReported()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("Data");
+        QFile garbage(dir.filePath("Data/Kinetrum.db"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(2048, 'x'));
+        garbage.close();
+        ScriptedMessages messages;
+        Startup startup({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(!startup.prepare());
+        QCOMPARE(startup.exitCode(), 1);
+        QCOMPARE(messages.kinds, QList<MessageBackend::Kind>{MessageBackend::Kind::Error});
+        QVERIFY(messages.shown.first().contains("Kinetrum.db"));
+        QCOMPARE(QFileInfo(dir.filePath("Data/Kinetrum.db")).size(), 2048);
+    }
+
+    void secondCopyEndsSilently()
+    {
+        QTemporaryDir dir;
+        QProcess first;
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.start(KINETRUM_BINARY, {"--app-dir", dir.path()});
+        QVERIFY(first.waitForStarted());
+        // The first copy holds the folder once its tables exist.
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(dir.filePath("Kinetrum.ini")) && waited.elapsed() < 20000)
+            QTest::qWait(50);
+        QVERIFY(QFile::exists(dir.filePath("Kinetrum.ini")));
+        QProcess second;
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(KINETRUM_BINARY, {"--app-dir", dir.path()});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+        // Once the first copy is gone, the folder can be used again.
+        QProcess third;
+        third.start(KINETRUM_BINARY, {"--app-dir", dir.path()});
+        QVERIFY(third.waitForStarted());
+        QVERIFY(!third.waitForFinished(1500));
+        third.kill();
+        third.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

@@ -14,6 +14,7 @@
 #include "app/ui/TFrmSetup.h"
 #include "app/ui/TFrmUser.h"
 #include "app/ui/TFrmUserList.h"
+#include "members/ui/TFrmBirthDayCalcu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,7 +90,7 @@ void TFrmMain::buildMenu()
     addItem(data, "자료 정리", "menuDataRebuild");
     addItem(data, "자료 복구", "menuRestore");
     data->addSeparator();
-    addItem(data, "금년생일 정리", "menuBirthDayCalcu");
+    addItem(data, "금년생일 정리", "menuBirthDayCalcu", &TFrmMain::openModal<TFrmBirthDayCalcu>);
     data->addSeparator();
     addItem(data, "방문자료 삭제", "menuVisitDelete");
     addItem(data, "등록자료 삭제", "menuRegistryDelete");

@@ -1,0 +1,72 @@
+#include "members/core/BirthdayPass.h"
+
+#include "app/core/Helpers.h"
+#include "app/core/Transaction.h"
+#include "members/core/TSolarLunar.h"
+#include "members/core/ThisYearBirthday.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+
+namespace {
+struct Member
+{
+    qint64 key;
+    QString birthDay;
+    QString kind;
+};
+} // namespace
+
+bool RecalculateBirthdays(const QString &connectionName, const QDate &today,
+                          const std::function<void(int, int)> &progress, QString *error)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    if (!read.exec("SELECT rowid, BirthDay, bEm FROM \"Gomast\" ORDER BY rowid")) {
+        *error = read.lastError().text();
+        return false;
+    }
+    QVector<Member> members;
+    while (read.next())
+        members.append({read.value(0).toLongLong(), read.value(1).toString(), read.value(2).toString()});
+    read.finish();
+    if (members.isEmpty())
+        return true;
+
+    Transaction tx(connectionName);
+    if (!tx.isActive()) {
+        *error = tx.error();
+        return false;
+    }
+    QSqlQuery withBirthday(db), ageOnly(db);
+    withBirthday.prepare("UPDATE \"Gomast\" SET yBirthDay = ?, Nai = ? WHERE rowid = ?");
+    ageOnly.prepare("UPDATE \"Gomast\" SET Nai = ? WHERE rowid = ?");
+    TSolarLunar converter(false);
+    const int total = int(members.size());
+    for (int i = 0; i < total; ++i) {
+        const Member &m = members[i];
+        if (IsDateText(m.birthDay)) {
+            const double age = today.year() - DateFromText(m.birthDay).year() + 1;
+            const std::optional<QString> thisYear = ThisYearBirthday(m.birthDay, m.kind, converter);
+            QSqlQuery &update = thisYear ? withBirthday : ageOnly;
+            if (thisYear)
+                update.addBindValue(*thisYear);
+            update.addBindValue(age);
+            update.addBindValue(m.key);
+            if (!update.exec()) {
+                *error = update.lastError().text();
+                return false;
+            }
+        }
+        if (progress && ((i + 1) % 500 == 0 || i + 1 == total))
+            progress(i + 1, total);
+    }
+    if (!tx.commit()) {
+        *error = tx.error();
+        return false;
+    }
+    return true;
+}

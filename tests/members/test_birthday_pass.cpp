@@ -63,7 +63,7 @@ private slots:
             rows << q.value(0).toString() + ' ' + q.value(1).toString();
         QCOMPARE(rows, QStringList({"2017-07-15 28", "2017-06-02 43", "2017-06-24 48", "2017-07-01 43",
                                     "2017-01-12 38", "before -1", "before 33"}));
-        QCOMPARE(dm->DbGomast->text("yBirthDay"), "2020-07-15"); // the screens see the change
+        QCOMPARE(dm->DbGomast->text("yBirthDay"), "2017-07-15"); // the screens see the change
     }
 
     void emptyTableDoesNothing()

@@ -44,10 +44,6 @@ void moveFocus(QWidget *from, bool forward)
 }
 } // namespace
 
-KeyboardFilter::KeyboardFilter(QWidget *form) : QObject(form)
-{
-}
-
 void KeyboardFilter::install(QWidget *form)
 {
     auto *filter = new KeyboardFilter(form);
@@ -59,6 +55,31 @@ void KeyboardFilter::install(QWidget *form)
 void KeyboardFilter::markMoney(QLineEdit *box)
 {
     box->setProperty(MoneyProperty, true);
+}
+
+void KeyboardFilter::installListKeys(QWidget *grid, const ListActions &actions)
+{
+    auto *filter = new KeyboardFilter(grid);
+    filter->m_list = actions;
+    filter->m_isList = true;
+    grid->installEventFilter(filter);
+}
+
+bool KeyboardFilter::listKey(int key)
+{
+    const std::function<void()> *action = nullptr;
+    switch (key) {
+    case Qt::Key_Insert: action = &m_list.add; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: action = &m_list.edit; break;
+    case Qt::Key_Delete: action = &m_list.remove; break;
+    case Qt::Key_Escape: action = &m_list.close; break;
+    default: return false;
+    }
+    if (!*action)
+        return false;
+    (*action)();
+    return true;
 }
 
 bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
@@ -73,6 +94,8 @@ bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
+    if (m_isList)
+        return listKey(key->key());
     QWidget *box = boxOf(watched);
     if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->view() && combo->view()->isVisible())
         return false;

@@ -3,11 +3,11 @@
 #include "app/core/Operators.h"
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
 #include "app/ui/TFrmUserInput.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,7 +27,8 @@ TFrmUserList::TFrmUserList(QWidget *parent) : QDialog(parent)
     DBGridUser = new DataGrid(this);
     DBGridUser->setDataSource(Dm->DsUserList);
     DBGridUser->showFields({"dName", "Level"});
-    DBGridUser->installEventFilter(this);
+    KeyboardFilter::installListKeys(DBGridUser, {[this] { btnAddClick(); }, [this] { btnEditClick(); },
+                                                 [this] { btnDeleteClick(); }, [this] { reject(); }});
 
     auto *toolbar = new QHBoxLayout;
     for (QPushButton *b : {btnAdd, btnEdit, btnDelete, btnClose})
@@ -91,19 +92,4 @@ void TFrmUserList::btnDeleteClick()
             Msg::error(this, users->lastError());
         return;
     }
-}
-
-bool TFrmUserList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBGridUser && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: btnEditClick(); return true;
-        case Qt::Key_Insert: btnAddClick(); return true;
-        case Qt::Key_Delete: btnDeleteClick(); return true;
-        case Qt::Key_Escape: reject(); return true;
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

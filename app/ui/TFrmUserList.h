@@ -18,7 +18,4 @@ public:
     void btnAddClick();
     void btnEditClick();
     void btnDeleteClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/core/Helpers.h"
+
+#include <QLineEdit>
+
+// The resident-number box of the member and trainer forms: a dash follows
+// the sixth character as it is typed, and leaving the box with a valid number
+// reports what the number says.
+class JunoBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit JunoBox(QWidget *parent = nullptr);
+
+signals:
+    void validNumberLeft(const JunoCheck &check);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};

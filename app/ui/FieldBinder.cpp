@@ -2,10 +2,12 @@
 
 #include "app/core/DataTable.h"
 #include "app/core/Helpers.h"
+#include "app/ui/KeyboardFilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 QString shownValue(const FieldDef *field, const QVariant &value)
@@ -39,13 +41,20 @@ void FieldBinder::bind(QCheckBox *box, const QString &field)
     m_bindings.append({box, field});
 }
 
+void FieldBinder::bind(QPlainTextEdit *box, const QString &field)
+{
+    m_bindings.append({box, field});
+}
+
 void FieldBinder::load()
 {
     for (const Binding &b : m_bindings) {
         const QVariant value = m_table->value(b.field);
         const QString text = shownValue(m_table->def().field(b.field), value);
         if (auto *edit = qobject_cast<QLineEdit *>(b.box)) {
-            edit->setText(text);
+            edit->setText(KeyboardFilter::isMoney(edit) && !value.isNull() ? FormatAmount(value.toDouble()) : text);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(b.box)) {
+            memo->setPlainText(text);
         } else if (auto *combo = qobject_cast<QComboBox *>(b.box)) {
             const int i = combo->findText(text);
             if (combo->isEditable())
@@ -69,6 +78,8 @@ bool FieldBinder::store(QString *error)
             value = combo->currentText();
         else if (auto *check = qobject_cast<QCheckBox *>(b.box))
             value = check->isChecked();
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(b.box))
+            value = memo->toPlainText();
         if (def && (def->type == FieldType::Number || def->type == FieldType::Integer))
             value = StripText(value.toString().trimmed(), ",");
         if (!m_table->setValue(b.field, value)) {

@@ -7,11 +7,12 @@ class DataTable;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
-// Ties the boxes of an entry dialog to fields of a table's edit row: load()
-// fills them, store() writes them back. Text boxes are limited to the
-// field's width.
+// Ties the boxes of a screen to fields of a table's current or edit row:
+// load() fills them, store() writes them back. Text boxes are limited to the
+// field's width; money boxes show thousands separators.
 class FieldBinder
 {
 public:
@@ -20,6 +21,7 @@ public:
     void bind(QLineEdit *box, const QString &field);
     void bind(QComboBox *box, const QString &field);
     void bind(QCheckBox *box, const QString &field);
+    void bind(QPlainTextEdit *box, const QString &field);
 
     void load();
     // False, with the reason, at the first value the field refuses; the box gets the focus.

@@ -57,29 +57,30 @@ void KeyboardFilter::markMoney(QLineEdit *box)
     box->setProperty(MoneyProperty, true);
 }
 
-void KeyboardFilter::installListKeys(QWidget *grid, const ListActions &actions)
+bool KeyboardFilter::isMoney(const QLineEdit *box)
 {
-    auto *filter = new KeyboardFilter(grid);
-    filter->m_list = actions;
-    filter->m_isList = true;
-    grid->installEventFilter(filter);
+    return box->property(MoneyProperty).toBool();
 }
 
-bool KeyboardFilter::listKey(int key)
+void KeyboardFilter::installListKeys(QWidget *grid, const ListActions &actions)
 {
-    const std::function<void()> *action = nullptr;
-    switch (key) {
-    case Qt::Key_Insert: action = &m_list.add; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: action = &m_list.edit; break;
-    case Qt::Key_Delete: action = &m_list.remove; break;
-    case Qt::Key_Escape: action = &m_list.close; break;
-    default: return false;
-    }
-    if (!*action)
-        return false;
-    (*action)();
-    return true;
+    QHash<int, std::function<void()>> keys;
+    const QList<std::pair<int, std::function<void()>>> table{{Qt::Key_Insert, actions.add},
+                                                             {Qt::Key_Return, actions.edit},
+                                                             {Qt::Key_Enter, actions.edit},
+                                                             {Qt::Key_Delete, actions.remove},
+                                                             {Qt::Key_Escape, actions.close}};
+    for (const auto &[key, action] : table)
+        if (action)
+            keys.insert(key, action);
+    installKeys(grid, keys);
+}
+
+void KeyboardFilter::installKeys(QWidget *widget, const QHash<int, std::function<void()>> &actions)
+{
+    auto *filter = new KeyboardFilter(widget);
+    filter->m_keys = actions;
+    widget->installEventFilter(filter);
 }
 
 bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
@@ -94,8 +95,13 @@ bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
-    if (m_isList)
-        return listKey(key->key());
+    if (!m_keys.isEmpty()) {
+        const auto action = m_keys.constFind(key->key());
+        if (action == m_keys.constEnd())
+            return false;
+        (*action)();
+        return true;
+    }
     QWidget *box = boxOf(watched);
     if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->view() && combo->view()->isVisible())
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <functional>
 
@@ -27,16 +28,17 @@ public:
     // Call once the form's boxes exist.
     static void install(QWidget *form);
     static void markMoney(QLineEdit *box);
+    static bool isMoney(const QLineEdit *box);
     // The list-screen keys on a grid.
     static void installListKeys(QWidget *grid, const ListActions &actions);
+    // A screen's own key table on a widget: each key (without modifiers) runs its action.
+    static void installKeys(QWidget *widget, const QHash<int, std::function<void()>> &actions);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit KeyboardFilter(QObject *owner) : QObject(owner) {}
-    bool listKey(int key);
 
-    ListActions m_list;
-    bool m_isList = false;
+    QHash<int, std::function<void()>> m_keys; // a key table; empty for an entry dialog
 };

@@ -1,6 +1,7 @@
 #include "app/ui/Msg.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +38,15 @@ public:
         if (ok)
             *text = answer;
         return ok;
+    }
+
+    bool chooseFile(QWidget *parent, const QString &caption, QString *path) override
+    {
+        const QString chosen = QFileDialog::getOpenFileName(parent, caption);
+        if (chosen.isEmpty())
+            return false;
+        *path = chosen;
+        return true;
     }
 
 private:
@@ -84,6 +94,11 @@ bool Msg::warningQuestion(QWidget *parent, const QString &text)
 bool Msg::input(QWidget *parent, const QString &caption, const QString &prompt, QString *text)
 {
     return g_backend->input(parent, caption, prompt, text);
+}
+
+bool Msg::chooseFile(QWidget *parent, const QString &caption, QString *path)
+{
+    return g_backend->chooseFile(parent, caption, path);
 }
 
 void Msg::setBackend(MessageBackend *backend)

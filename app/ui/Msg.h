@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// Every question, message and input prompt of the screens goes through here,
+// Every question, message, input prompt and file choice of the screens goes through here,
 // so that tests can answer them.
 class MessageBackend
 {
@@ -16,6 +16,8 @@ public:
     virtual bool ask(QWidget *parent, Kind kind, const QString &text) = 0;
     // Returns false when the operator cancels.
     virtual bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) = 0;
+    // An existing file to open; false when the operator cancels.
+    virtual bool chooseFile(QWidget *parent, const QString &caption, QString *path) = 0;
 };
 
 namespace Msg {
@@ -25,6 +27,7 @@ void error(QWidget *parent, const QString &text);
 bool question(QWidget *parent, const QString &text);
 bool warningQuestion(QWidget *parent, const QString &text);
 bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text);
+bool chooseFile(QWidget *parent, const QString &caption, QString *path);
 // Replaces the message boxes; nullptr restores them. Not owned.
 void setBackend(MessageBackend *backend);
 } // namespace Msg

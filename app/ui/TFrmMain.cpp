@@ -15,6 +15,7 @@
 #include "app/ui/TFrmUser.h"
 #include "app/ui/TFrmUserList.h"
 #include "members/ui/TFrmBirthDayCalcu.h"
+#include "members/ui/TFrmCustomer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,7 +58,7 @@ QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &n
 void TFrmMain::buildMenu()
 {
     QMenu *manage = menuBar()->addMenu("관     리");
-    addItem(manage, "회원 관리", "menuCustomer");
+    addItem(manage, "회원 관리", "menuCustomer", &TFrmMain::openModal<TFrmCustomer>);
     m_restricted << addItem(manage, "금전 출납", "menuAccount");
     manage->addSeparator();
     addItem(manage, "로그 오프", "menuLogOff", &TFrmMain::menuLogOffClick);

@@ -71,9 +71,9 @@ private slots:
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
         // Items whose screens are not in this release stay off for everyone.
-        for (const char *name : {"menuAccount", "menuProgram", "menuCustomer", "menuCustlist", "menuPaySum"})
+        for (const char *name : {"menuAccount", "menuProgram", "menuCustlist", "menuPaySum"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
-        for (const char *name : {"menuLogOff", "menuQuit", "menuUserList", "menuUser", "menuAbout"})
+        for (const char *name : {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");

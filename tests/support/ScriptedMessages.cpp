@@ -32,6 +32,19 @@ void ScriptedMessages::cancelInput()
     m_inputs.enqueue({false, QString()});
 }
 
+void ScriptedMessages::answerFile(const QString &path)
+{
+    m_files.enqueue(path);
+}
+
+bool ScriptedMessages::chooseFile(QWidget *, const QString &, QString *path)
+{
+    if (m_files.isEmpty())
+        return false;
+    *path = m_files.dequeue();
+    return true;
+}
+
 void ScriptedMessages::show(QWidget *, Kind kind, const QString &text)
 {
     shown << text;

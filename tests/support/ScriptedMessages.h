@@ -17,6 +17,7 @@ public:
     void answerNo(int times = 1);
     void answerInput(const QString &text); // an empty text without ok means Cancel
     void cancelInput();
+    void answerFile(const QString &path); // the next file choice; none scripted means Cancel
 
     QStringList shown;    // every message and question, in order
     QList<Kind> kinds;    // the kind of each
@@ -25,8 +26,10 @@ public:
     void show(QWidget *parent, Kind kind, const QString &text) override;
     bool ask(QWidget *parent, Kind kind, const QString &text) override;
     bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) override;
+    bool chooseFile(QWidget *parent, const QString &caption, QString *path) override;
 
 private:
     QQueue<bool> m_answers;
     QQueue<std::pair<bool, QString>> m_inputs;
+    QQueue<QString> m_files;
 };

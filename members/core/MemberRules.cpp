@@ -1,0 +1,194 @@
+#include "members/core/MemberRules.h"
+
+#include "app/core/DataTable.h"
+#include "app/core/Helpers.h"
+#include "app/core/Transaction.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+const QStringList Kinds{"일반회원", "기간회원", "쿠폰회원"};
+// Every table that repeats a member's number and name.
+const QStringList NameCopies{"Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit"};
+const QStringList MemberRows{"RacaUsed", "Registry", "Inout", "Inout3", "Visit"};
+
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
+{
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (q.exec())
+        return true;
+    *error = q.lastError().text();
+    return false;
+}
+} // namespace
+
+QString FormatMemberNumber(qint64 number, double readEnd)
+{
+    const int width = LeftText(QString(25, '0'), int(std::lround(readEnd))).size();
+    return QString("%1").arg(number, width, 10, QChar('0'));
+}
+
+std::optional<QString> NextMemberNumber(const QString &connectionName, double readEnd, QString *error)
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    if (!q.exec("SELECT Gono FROM \"Gomast\" WHERE Gono IS NOT NULL ORDER BY Gono DESC LIMIT 1")) {
+        *error = q.lastError().text();
+        return std::nullopt;
+    }
+    qint64 last = 0;
+    if (q.next()) {
+        const QString text = q.value(0).toString();
+        bool ok = false;
+        last = text.toLongLong(&ok);
+        if (!ok || last < 0) {
+            *error = QString("마지막 회원번호 [%1]이(가) 숫자가 아니어서 새 회원번호를 만들 수 없습니다.\r\r"
+                             "회원번호를 직접 정하려면 카드로 등록하세요.")
+                         .arg(text);
+            return std::nullopt;
+        }
+    }
+    return FormatMemberNumber(last + 1, readEnd);
+}
+
+bool AppendNewMember(DataTable *members, const QString &gono, const QString &name, const QDate &today,
+                     QString *error)
+{
+    const QString day = DateText(today);
+    const QList<std::pair<const char *, QVariant>> values{
+        {"Gono", gono},          {"Name", name},     {"Gubun", "기간회원"}, {"Status", "F"},
+        {"Incount", 0},          {"Outcount", 0},    {"Jancount", 0},       {"OutPay", 0},
+        {"BonusJanPay", 0},      {"MiPay", 0},       {"FirstDate", day},    {"LastDate", day},
+        {"StartDate", " "},      {"EndDate", " "},   {"Dmto", "자택"},      {"Dmyn", "발송함"},
+        {"Nai", 0}};
+    if (!members->append()) {
+        *error = members->lastError();
+        return false;
+    }
+    for (const auto &[field, value] : values) {
+        if (!members->setValue(field, value)) {
+            *error = members->lastError();
+            members->cancel();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsMemberKind(const QString &kind)
+{
+    return Kinds.contains(kind);
+}
+
+QString StatusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate, double jancount,
+                        const QDate &today)
+{
+    if (kind == "일반회원")
+        return "Anyall";
+    if (kind == "쿠폰회원")
+        return jancount >= 1 ? "True" : "False";
+    if (!IsDateText(startDate) || !IsDateText(endDate))
+        return "False";
+    return DateFromText(startDate) <= today && today <= DateFromText(endDate) ? "True" : "False";
+}
+
+bool ConfirmMember(DataTable *members, QString *error)
+{
+    Transaction tx(members->connectionName());
+    if (!tx.isActive()) {
+        *error = tx.error();
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(members->connectionName(), false));
+    const QVariant gono = members->value("Gono");
+    const QVariant name = members->value("Name");
+    if (!gono.isNull()) {
+        for (const QString &table : NameCopies)
+            if (!run(q, QString("UPDATE \"%1\" SET Name = ? WHERE Gono = ?").arg(table), {name, gono}, error))
+                return false;
+    }
+    if (!members->post()) {
+        *error = members->lastError();
+        return false;
+    }
+    if (!tx.commit()) {
+        *error = tx.error();
+        members->refresh();
+        return false;
+    }
+    return true;
+}
+
+bool DeleteMember(const QString &connectionName, qint64 memberKey, QString *error)
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    if (!run(q, "SELECT Gono, Sex FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
+        return false;
+    if (!q.next()) {
+        *error = "삭제할 회원이 없습니다.";
+        return false;
+    }
+    const QVariant gono = q.value(0);
+    const QString lockers = q.value(1).toString() == "남" ? "Raca" : "Raca1";
+    Transaction tx(connectionName);
+    if (!tx.isActive()) {
+        *error = tx.error();
+        return false;
+    }
+    if (!gono.isNull()) {
+        if (!run(q, QString("UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
+                            "prePay = 0, Status = 0 WHERE Gono = ?")
+                        .arg(lockers),
+                 {gono}, error))
+            return false;
+        for (const QString &table : MemberRows)
+            if (!run(q, QString("DELETE FROM \"%1\" WHERE Gono = ?").arg(table), {gono}, error))
+                return false;
+    }
+    if (!run(q, "DELETE FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
+        return false;
+    if (!tx.commit()) {
+        *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
+bool DeleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKey, QString *error)
+{
+    Transaction tx(connectionName);
+    if (!tx.isActive()) {
+        *error = tx.error();
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    if (!run(q, "DELETE FROM \"Visit\" WHERE rowid = ?", {visitKey}, error))
+        return false;
+    if (!run(q, "UPDATE \"Gomast\" SET Incount = coalesce(Incount, 0) - 1, Jancount = CASE WHEN Gubun = '쿠폰회원' "
+                "THEN coalesce(Jancount, 0) + 1 ELSE Jancount END WHERE rowid = ?",
+             {memberKey}, error))
+        return false;
+    if (!tx.commit()) {
+        *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
+std::optional<MemberCounts> CountMembers(const QString &connectionName, bool withActive, QString *error)
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    const QString sql = withActive ? "SELECT count(*), "
+                                     "sum(Status = 'True' AND Gubun = '기간회원'), "
+                                     "sum(Status = 'True' AND Gubun = '쿠폰회원') FROM \"Gomast\""
+                                   : "SELECT count(*), 0, 0 FROM \"Gomast\"";
+    if (!q.exec(sql) || !q.next()) {
+        *error = q.lastError().text();
+        return std::nullopt;
+    }
+    return MemberCounts{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+}

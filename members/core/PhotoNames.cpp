@@ -1,0 +1,25 @@
+#include "members/core/PhotoNames.h"
+
+#include <QFileInfo>
+
+QString PhotoFileName(const QString &gono)
+{
+    QString name;
+    for (const QChar c : gono) {
+        const bool plain = c.isLetterOrNumber() || c == '-' || c == '_';
+        name += plain ? QString(c) : QString::fromLatin1(QString(c).toUtf8().toPercentEncoding({}, ".~"));
+    }
+    return name + ".jpg";
+}
+
+QString PhotoPath(const QString &photoFolder, const QString &imgpath)
+{
+    // A name stored by hand or by an older release may carry folders: only its last part counts.
+    const QString name = QFileInfo(imgpath).fileName();
+    if (name.isEmpty() || name == "." || name == "..")
+        return {};
+    QString folder = photoFolder;
+    while (folder.endsWith('/'))
+        folder.chop(1);
+    return folder + '/' + name;
+}

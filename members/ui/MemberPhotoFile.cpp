@@ -1,0 +1,41 @@
+#include "members/ui/MemberPhotoFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QSaveFile>
+
+PhotoSave SaveMemberPhoto(const QString &source, const QString &target, QString *error)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return PhotoSave::Damaged;
+    }
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray kind = QImageReader::imageFormat(&buffer);
+    if (kind != "jpeg" && kind != "bmp")
+        return PhotoSave::NotBmpOrJpeg;
+    buffer.seek(0);
+    QImageReader reader(&buffer, kind);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        *error = reader.errorString();
+        return PhotoSave::Damaged;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = out.errorString();
+        return PhotoSave::WriteFailed;
+    }
+    const bool written = kind == "jpeg" ? out.write(bytes) == bytes.size() : picture.save(&out, "JPG");
+    if (!written || !out.commit()) {
+        *error = out.errorString();
+        return PhotoSave::WriteFailed;
+    }
+    return PhotoSave::Saved;
+}

@@ -1,0 +1,315 @@
+#include "members/ui/TFrmGoInput.h"
+
+#include "app/core/Clock.h"
+#include "app/core/Helpers.h"
+#include "app/core/Operators.h"
+#include "app/core/TDm.h"
+#include "app/ui/JunoBox.h"
+#include "app/ui/KeyboardFilter.h"
+#include "app/ui/Msg.h"
+#include "members/core/MemberRules.h"
+#include "members/core/ThisYearBirthday.h"
+#include "members/ui/TFrmPostFind.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QComboBox *choices(QWidget *parent, const QStringList &values)
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(values);
+    return box;
+}
+
+QWidget *pair(QWidget *parent, QWidget *first, const QString &label, QWidget *second)
+{
+    auto *w = new QWidget(parent);
+    auto *layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(first, 1);
+    if (!label.isEmpty())
+        layout->addWidget(new QLabel(label, w));
+    layout->addWidget(second, 1);
+    return w;
+}
+
+const QString PostHint = QStringLiteral("<- 읍면동을 입력한후 엔터하세요");
+} // namespace
+
+TFrmGoInput::TFrmGoInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbGomast)
+{
+    setWindowTitle("회원 [등록 / 수정]");
+    PageControl = new QTabWidget(this);
+    PageControl->addTab(buildPersonalTab(), "신 상");
+    PageControl->addTab(buildWorkTab(), "직 장");
+    PageControl->addTab(buildAccountTab(), "거래/담당");
+    PageControl->addTab(buildLockerTab(), "라커/취미");
+    btnOk = new QPushButton("적용(F9)", this);
+    btnCancel = new QPushButton("취소(ESC)", this);
+    for (QPushButton *b : {btnOk, btnCancel})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+    layout->addLayout(buttons);
+
+    const bool restricted = LogonLevel == Level::Restricted;
+    for (QLineEdit *box : {edtStartDate, edtEndDate, edtJancount})
+        box->setReadOnly(restricted);
+    DataTable *trainers = Dm->DbDamdang;
+    for (trainers->first(); !trainers->eof(); trainers->next())
+        cbDamdang->addItem(trainers->text("DamdangName"));
+    m_binder.load();
+    edtBirthDay->setText(Dm->DbGomast->text("BirthDay"));
+    edtStartDate->setText(Dm->DbGomast->text("StartDate"));
+    edtEndDate->setText(Dm->DbGomast->text("EndDate"));
+
+    KeyboardFilter::install(this);
+    for (QLineEdit *post : {edtPost1, edtPost2})
+        post->installEventFilter(this);
+    connect(new QShortcut(Qt::Key_F9, this), &QShortcut::activated, this, &TFrmGoInput::btnOkClick);
+    connect(btnOk, &QPushButton::clicked, this, &TFrmGoInput::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbEm, &QComboBox::currentTextChanged, this, &TFrmGoInput::cbEmChange);
+    connect(edtJuno, &JunoBox::validNumberLeft, this, [this](const JunoCheck &check) {
+        cbSex->setEditText(check.sex);
+        edtBirthDay->setText(check.birthDate);
+        edtNai->setText(QString::number(check.age));
+        QTimer::singleShot(0, cbEm, [this] { cbEm->setFocus(); });
+    });
+    PageControl->setCurrentIndex(0);
+    cbGubun->setFocus();
+}
+
+QWidget *TFrmGoInput::buildPersonalTab()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    auto box = [&](QLineEdit **edit, const QString &field) {
+        *edit = new QLineEdit(page);
+        if (!field.isEmpty())
+            m_binder.bind(*edit, field);
+        return *edit;
+    };
+    box(&edtGono, "Gono")->setReadOnly(true);
+    btnChange = new QPushButton("변경", page);
+    btnChange->setEnabled(false); // renumbering comes with the member search
+    cbGubun = choices(page, {"일반회원", "기간회원", "쿠폰회원"});
+    m_binder.bind(cbGubun, "Gubun");
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(edtGono);
+    numberRow->addWidget(btnChange);
+    numberRow->addWidget(cbGubun);
+    form->addRow("고객번호", numberRow);
+    form->addRow("성  명", pair(page, box(&edtName, "Name"), "영문", box(&edtNameEng, "NameEng")));
+    form->addRow("전  화", pair(page, box(&edtTel1, "Tel1"), "휴대폰", box(&edtHandPhone, "HandPhone")));
+    edtJuno = new JunoBox(page);
+    m_binder.bind(edtJuno, "Juno");
+    cbSex = choices(page, {"남", "여"});
+    m_binder.bind(cbSex, "Sex");
+    form->addRow("주민번호", pair(page, edtJuno, "성별", cbSex));
+    box(&edtBirthDay, {})->setMaxLength(10);
+    edtBirthDay->setPlaceholderText("YYYY-MM-DD");
+    cbEm = choices(page, {"양", "음"});
+    m_binder.bind(cbEm, "bEm");
+    form->addRow("생년월일", pair(page, edtBirthDay, "양음", cbEm));
+    box(&edtYBirthDay, "yBirthDay")->setFocusPolicy(Qt::ClickFocus);
+    form->addRow("금년생일", pair(page, edtYBirthDay, "나이", box(&edtNai, "Nai")));
+    box(&edtPost1, "Post1")->setToolTip(PostHint);
+    form->addRow("우편번호", edtPost1);
+    box(&edtJuso11, "Juso11")->setFocusPolicy(Qt::ClickFocus);
+    form->addRow("자택주소", edtJuso11);
+    form->addRow("", box(&edtJuso12, "Juso12"));
+    form->addRow("이메일", box(&edtEmail, "Email"));
+    for (QLineEdit *latin : {edtNameEng, edtEmail})
+        latin->setInputMethodHints(Qt::ImhPreferLatin);
+    return page;
+}
+
+QWidget *TFrmGoInput::buildWorkTab()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    const QList<std::tuple<QLineEdit **, const char *, const char *>> boxes{
+        {&edtJikup, "직 업", "Jikup"}, {&edtCompany, "직 장", "Company"}, {&edtBuseo, "부 서", "Buseo"},
+        {&edtJikwi, "직 위", "Jikwi"}, {&edtTel2, "전 화", "Tel2"},       {&edtFax, "팩 스", "Fax"},
+        {&edtPost2, "우편번호", "Post2"}, {&edtJuso21, "직장주소", "Juso21"}, {&edtJuso22, "", "Juso22"}};
+    for (const auto &[edit, label, field] : boxes) {
+        *edit = new QLineEdit(page);
+        m_binder.bind(*edit, field);
+        form->addRow(QString::fromUtf8(label), *edit);
+    }
+    edtPost2->setToolTip(PostHint);
+    return page;
+}
+
+QWidget *TFrmGoInput::buildAccountTab()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    auto box = [&](QLineEdit **edit, const QString &field) {
+        *edit = new QLineEdit(page);
+        if (!field.isEmpty())
+            m_binder.bind(*edit, field);
+        return *edit;
+    };
+    box(&edtOutPay, "OutPay");
+    box(&edtMiPay, "MiPay");
+    box(&edtBonusJanPay, "BonusJanPay");
+    for (QLineEdit *money : {edtOutPay, edtMiPay, edtBonusJanPay}) {
+        KeyboardFilter::markMoney(money);
+        money->setAlignment(Qt::AlignRight);
+    }
+    form->addRow("총매출", pair(page, edtOutPay, "미수금", edtMiPay));
+    form->addRow("적립금", pair(page, edtBonusJanPay, "방문횟수", box(&edtIncount, "Incount")));
+    form->addRow("등록일", pair(page, box(&edtFirstDate, "FirstDate"), "최종방문", box(&edtLastDate, "LastDate")));
+    cbDmto = choices(page, {"자택", "직장"});
+    cbDmyn = choices(page, {"발송함", "발송안함"});
+    m_binder.bind(cbDmto, "Dmto");
+    m_binder.bind(cbDmyn, "Dmyn");
+    form->addRow("DM발송처", pair(page, cbDmto, "발송여부", cbDmyn));
+    form->addRow("유효기간", pair(page, box(&edtStartDate, {}), "~", box(&edtEndDate, {})));
+    for (QLineEdit *date : {edtStartDate, edtEndDate}) {
+        date->setMaxLength(10);
+        date->setPlaceholderText("YYYY-MM-DD");
+    }
+    form->addRow("이용시간", pair(page, box(&edtStartTime, "StartTime"), "~", box(&edtEndTime, "EndTime")));
+    form->addRow("등록합계", pair(page, box(&edtOutcount, "Outcount"), "잔여횟수", box(&edtJancount, "Jancount")));
+    cbDamdang = choices(page, {});
+    m_binder.bind(cbDamdang, "DamdangName");
+    form->addRow("담당자", cbDamdang);
+    return page;
+}
+
+QWidget *TFrmGoInput::buildLockerTab()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    edtRacaNo = new QLineEdit(page);
+    edtRacaNo->setReadOnly(true);
+    edtChuimi = new QLineEdit(page);
+    memMemo = new QPlainTextEdit(page);
+    m_binder.bind(edtRacaNo, "RacaNo");
+    m_binder.bind(edtChuimi, "Chuimi");
+    m_binder.bind(memMemo, "Memo");
+    form->addRow("라  커", edtRacaNo);
+    form->addRow("취  미", edtChuimi);
+    form->addRow("메  모", memMemo);
+    return page;
+}
+
+void TFrmGoInput::cbEmChange()
+{
+    const QString birth = edtBirthDay->text();
+    if (!IsDateText(birth))
+        return;
+    if (const std::optional<QString> thisYear = ThisYearBirthday(birth, cbEm->currentText(), m_converter))
+        edtYBirthDay->setText(*thisYear);
+    edtNai->setText(QString::number(Clock::today().year() - DateFromText(birth).year() + 1));
+}
+
+void TFrmGoInput::btnOkClick()
+{
+    const QString kind = cbGubun->currentText();
+    if (!IsMemberKind(kind)) {
+        Msg::warning(this, "회원구분을 입력하세요");
+        cbGubun->setFocus();
+        return;
+    }
+    DataTable *members = Dm->DbGomast;
+    QString error;
+    if (!m_binder.store(&error) || !members->setValue("BirthDay", edtBirthDay->text()) ||
+        !members->setValue("StartDate", edtStartDate->text()) || !members->setValue("EndDate", edtEndDate->text()) ||
+        !members->setValue("Status", StatusOnConfirm(kind, edtStartDate->text(), edtEndDate->text(),
+                                                     members->number("Jancount"), Clock::today())) ||
+        !ConfirmMember(members, &error)) {
+        Msg::error(this, error.isEmpty() ? members->lastError() : error);
+        return;
+    }
+    accept();
+}
+
+void TFrmGoInput::done(int result)
+{
+    Dm->DbGomast->cancel();
+    QDialog::done(result);
+}
+
+void TFrmGoInput::lookUpPostalCode(QLineEdit *postBox, QLineEdit *line1, QLineEdit *line2)
+{
+    const QString text = postBox->text();
+    if (text.isEmpty() || IsDigitText(text.left(1))) {
+        focusNextChild();
+        return;
+    }
+    const std::optional<PostalRow> row = LookUpPostalCode(this, text);
+    if (!row)
+        return;
+    line1->setText(row->addressLine1());
+    line2->setText(row->addressLine2());
+    postBox->setText(row->postalCode());
+    line2->setFocus();
+    line2->end(false);
+}
+
+bool TFrmGoInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == edtPost1)
+                lookUpPostalCode(edtPost1, edtJuso11, edtJuso12);
+            else
+                lookUpPostalCode(edtPost2, edtJuso21, edtJuso22);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+bool openNewMember(QWidget *parent, const QString &gono, const QString &name)
+{
+    QString error;
+    if (!AppendNewMember(Dm->DbGomast, gono, name, Clock::today(), &error)) {
+        Msg::error(parent, error);
+        return false;
+    }
+    TFrmGoInput form(parent);
+    return form.exec() == QDialog::Accepted;
+}
+} // namespace
+
+bool AddMember(QWidget *parent, const QString &name)
+{
+    QString error;
+    const std::optional<QString> gono =
+        NextMemberNumber(TDm::ConnectionName, Dm->DbSetUp->number("ReadEnd"), &error);
+    if (!gono) {
+        Msg::error(parent, error);
+        return false;
+    }
+    return openNewMember(parent, *gono, name);
+}
+
+bool AddCardMember(QWidget *parent, const QString &cardNumber)
+{
+    return openNewMember(parent, cardNumber, QString());
+}

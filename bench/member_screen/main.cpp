@@ -1,0 +1,81 @@
+// The member screen on a large club: opening it, and walking the member list
+// with the Down key while the detail grids, boxes and photo follow.
+#include "app/core/AppFolders.h"
+#include "app/core/Operators.h"
+#include "app/core/TDm.h"
+#include "app/core/TableSetup.h"
+#include "app/ui/DataGrid.h"
+#include "bench/startup/RunStats.h"
+#include "members/ui/TFrmCustomer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+namespace {
+long peakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: bench_member_screen APPDIR [ROWS]" << Qt::endl;
+        return 1;
+    }
+    const int rows = args.size() > 1 ? args[1].toInt() : 1000;
+    AppFolders::setAppDir(args[0]);
+    CreatedTables created;
+    QString error = CreateTables(&created);
+    if (error.isEmpty())
+        error = UpgradeTables(created);
+    TDm dm;
+    Dm = &dm;
+    if (!error.isEmpty() || !dm.DataModuleCreate(&error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    LogonName = "bench";
+    LogonLevel = Level::Unrestricted;
+    LogonOk = 1;
+    out << "members: " << dm.DbGomast->recordCount() << ", peak RSS after opening the tables: "
+        << Megabytes(peakKb()) << Qt::endl;
+
+    QElapsedTimer timer;
+    timer.start();
+    TFrmCustomer screen;
+    screen.show();
+    QApplication::processEvents();
+    const double openMs = timer.nsecsElapsed() / 1e6;
+    out << "open the screen (counts, layout, first member): " << openMs << " ms" << Qt::endl;
+
+    QList<double> steps;
+    QElapsedTimer step;
+    timer.restart();
+    for (int i = 0; i < rows; ++i) {
+        step.start();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(screen.DBGridCust, &down);
+        QApplication::processEvents();
+        steps << step.nsecsElapsed() / 1e6;
+    }
+    const double walkMs = timer.nsecsElapsed() / 1e6;
+    const RunStats stats = StatsOf(steps);
+    std::sort(steps.begin(), steps.end());
+    out << "walk " << rows << " rows: " << walkMs << " ms, median " << stats.median << " ms, worst "
+        << steps.last() << " ms per row; now at row " << dm.DbGomast->recNo() + 1 << Qt::endl;
+    out << "peak RSS: " << Megabytes(peakKb()) << Qt::endl;
+    screen.reject();
+    return 0;
+}

@@ -112,7 +112,9 @@ QList<TableDef> buildTables()
                T("Status", 10, "상태"),
                T("imgpath", 255, {}, Hidden),
                M("Memo", "메모", Hidden)},
-              {Ix("IName", "Name"), Ix("IGono", "Gono")}});
+              // The member screen counts the members admitted now by status and kind.
+              {Ix("IName", "Name"), Ix("IGono", "Gono"),
+               {"IStatus_Gubun", {{"Status", false}, {"Gubun", false}}, false, false}}});
     t.append({"Gubun.DB", "Gubun", {A("No"), T("GubunCode", 4, "코드"), T("Gubun", 20, "구 분")},
               {Ix("IGubunCode", "GubunCode")}});
     t.append({"Inout.DB", "Inout",
@@ -195,7 +197,7 @@ QList<TableDef> buildTables()
               {T("Gdate", 10), N("ProPayCash"), N("ProPayCredit"), N("CupPayCash"), N("CupPayCredit"),
                N("SalePayCash"), N("SalePayCredit"), N("SalePayPoint"), N("IpjangPay"), N("RacaPay"),
                N("TotalCashPay"), N("TotalCreditPay"), N("ProMiPay")},
-              {{"IGdate", {{"Gdate", false}}, true}}});
+              {{"IGdate", {{"Gdate", false}}, true, false}}});
     t.append({"User.DB", "User",
               {A("No"), T("Sangho", 40, "상  호"), T("SaNo", 12, "등록번호"), T("Uptae", 30, "업  태"),
                T("Jongmok", 30, "종  목"), T("Name", 10, "대  표"), T("Post", 7, "주  소"), T("Juso1", 40, "주  소"),
@@ -228,7 +230,7 @@ QString quoted(const QString &identifier)
 bool inCaseInsensitiveIndex(const TableDef &table, const QString &field)
 {
     for (const IndexDef &index : table.indexes) {
-        if (index.unique)
+        if (!index.caseInsensitive)
             continue;
         for (const IndexPart &part : index.parts)
             if (part.field.compare(field, Qt::CaseInsensitive) == 0)

@@ -33,6 +33,7 @@ struct IndexDef
     QString name;
     QList<IndexPart> parts;
     bool unique = false;
+    bool caseInsensitive = true;
 };
 
 struct TableDef

@@ -182,10 +182,9 @@ bool DeleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKe
 std::optional<MemberCounts> CountMembers(const QString &connectionName, bool withActive, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    const QString sql = withActive ? "SELECT count(*), "
-                                     "sum(Status = 'True' AND Gubun = '기간회원'), "
-                                     "sum(Status = 'True' AND Gubun = '쿠폰회원') FROM \"Gomast\""
-                                   : "SELECT count(*), 0, 0 FROM \"Gomast\"";
+    const QString active = "(SELECT count(*) FROM \"Gomast\" WHERE Status = 'True' AND Gubun = '%1')";
+    const QString sql = "SELECT (SELECT count(*) FROM \"Gomast\"), " +
+                        (withActive ? active.arg("기간회원") + ", " + active.arg("쿠폰회원") : QString("0, 0"));
     if (!q.exec(sql) || !q.next()) {
         *error = q.lastError().text();
         return std::nullopt;

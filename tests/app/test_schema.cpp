@@ -84,7 +84,7 @@ private slots:
                                      q.value("coll").toString();
                 QStringList expected;
                 for (const IndexPart &p : index.parts) {
-                    const bool text = t.field(p.field)->type == FieldType::Text && !index.unique;
+                    const bool text = t.field(p.field)->type == FieldType::Text && index.caseInsensitive;
                     expected << p.field + (p.descending ? " DESC" : "") + ' ' + (text ? "NOCASE" : "BINARY");
                 }
                 QCOMPARE(parts, expected);

@@ -40,3 +40,6 @@ bool IsEmailText(const QString &text);
 
 // Money and counts as grids and reports show them: thousands separators, no decimals.
 QString FormatAmount(double value);
+// Money in an edit box: thousands separators and every decimal it has, so
+// that storing the text again changes nothing.
+QString FormatAmountExact(double value);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -16,7 +17,7 @@ const char *MoneyProperty = "kinetrumMoney";
 bool movesOnEnter(QObject *o)
 {
     return qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QAbstractSpinBox *>(o) ||
-           qobject_cast<QCheckBox *>(o);
+           qobject_cast<QCheckBox *>(o) || qobject_cast<QPushButton *>(o);
 }
 
 // A line edit inside a combo box or spin box belongs to that box.
@@ -109,7 +110,11 @@ bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        moveFocus(box, true);
+        // A button reached with the keyboard is pressed with Enter as well.
+        if (auto *button = qobject_cast<QPushButton *>(watched))
+            button->click();
+        else
+            moveFocus(box, true);
         return true;
     case Qt::Key_Down:
     case Qt::Key_Up:

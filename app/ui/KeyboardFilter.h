@@ -18,7 +18,7 @@ struct ListActions
 };
 
 // The keyboard conventions of every screen. In entry dialogs Enter goes to the
-// next box, Up and Down to the previous and next text box, and a money box
+// next box (and presses a focused button), Up and Down to the previous and next text box, and a money box
 // drops its thousands separators when entered so the number can be edited.
 // List screens get their grid keys.
 class KeyboardFilter : public QObject

@@ -16,6 +16,9 @@
 #include "app/ui/TFrmUserList.h"
 #include "members/ui/TFrmBirthDayCalcu.h"
 #include "members/ui/TFrmCustomer.h"
+#include "sales/ui/TFrmDamdang.h"
+#include "sales/ui/TFrmProgram.h"
+#include "sales/ui/TFrmProgramInit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,14 +69,14 @@ void TFrmMain::buildMenu()
     addItem(manage, "종  료", "menuQuit", &TFrmMain::menuQuitClick);
 
     QMenu *program = menuBar()->addMenu("프로그램");
-    addItem(program, "기초 항목", "menuProgramInit");
-    m_restricted << addItem(program, "프로그램 등록", "menuProgram");
+    addItem(program, "기초 항목", "menuProgramInit", &TFrmMain::openModal<TFrmProgramInit>);
+    m_restricted << addItem(program, "프로그램 등록", "menuProgram", &TFrmMain::openModal<TFrmProgram>);
     program->addSeparator();
     addItem(program, "일일 입장권", "menuTicket");
 
     QMenu *base = menuBar()->addMenu("기초항목");
     addItem(base, "상품등록", "menuSangPum");
-    addItem(base, "트레이너 등록", "menuDamdang");
+    addItem(base, "트레이너 등록", "menuDamdang", &TFrmMain::openModal<TFrmDamdang>);
     base->addSeparator();
     addItem(base, "관리자 등록", "menuUserList", &TFrmMain::openModal<TFrmUserList>);
     addItem(base, "우편번호 등록", "menuZipcode");

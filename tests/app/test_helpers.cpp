@@ -112,6 +112,11 @@ private slots:
         QCOMPARE(FormatAmount(1000), "1,000");
         QCOMPARE(FormatAmount(1234567.6), "1,234,568");
         QCOMPARE(FormatAmount(-1234567), "-1,234,567");
+        QCOMPARE(FormatAmountExact(1234567), "1,234,567");
+        QCOMPARE(FormatAmountExact(12345.5), "12,345.5");
+        QCOMPARE(FormatAmountExact(-1000.25), "-1,000.25");
+        QCOMPARE(FormatAmountExact(0), "0");
+        QCOMPARE(FormatAmountExact(100), "100");
         QCOMPARE(MemoryText(8 * 1024 * 1024), "8,192 MB");
         QCOMPARE(MemoryText(1024 * 1024 + 1023), "1,024 MB");
     }

@@ -56,7 +56,7 @@ private slots:
         TestAppDir dir;
         dir.openDm();
         TFrmMain main;
-        const QStringList restricted{"menuSetup", "menuReports"};
+        const QStringList restricted{"menuSetup", "menuReports", "menuProgram"};
         logOn("Kim", "기능제한");
         main.ApplyLevel();
         for (const QString &name : restricted)
@@ -71,9 +71,10 @@ private slots:
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
         // Items whose screens are not in this release stay off for everyone.
-        for (const char *name : {"menuAccount", "menuProgram", "menuCustlist", "menuPaySum"})
+        for (const char *name : {"menuAccount", "menuTicket", "menuCustlist", "menuPaySum"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
-        for (const char *name : {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu"})
+        for (const char *name : {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu",
+                                 "menuProgramInit", "menuDamdang"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");
@@ -229,6 +230,14 @@ private slots:
         QVERIFY(last->hasFocus());
         QTest::keyClick(last, Qt::Key_Up);
         QVERIFY(choice->hasFocus());
+        auto *ok = new QPushButton("적용", &form);
+        layout->addWidget(ok);
+        KeyboardFilter::install(&form);
+        bool pressed = false;
+        connect(ok, &QPushButton::clicked, [&] { pressed = true; });
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QVERIFY(pressed);
     }
 
     void aboutBox()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class DataSource;
+class DataTable;
+class TDm;
+
+// The four attributes of a program, each picked from its own code list. The
+// list and the program name the code and value fields alike, so a pick is a
+// copy field by field.
+enum class Attribute
+{
+    Gubun,
+    Daesang,
+    Time,
+    Week
+};
+
+struct AttributeFields
+{
+    QString code;
+    QString value;
+};
+AttributeFields FieldsOf(Attribute attribute);
+
+struct AttributeList
+{
+    DataTable *table;
+    DataSource *source;
+};
+AttributeList ListOf(const TDm &dm, Attribute attribute);
+
+// A new row numbered after the list's last row, holding the value; nothing is
+// left behind when the value is refused.
+bool AddListCode(DataTable *list, Attribute attribute, const QString &value, QString *error);
+// The current row's value; the row stays as it was when the value is refused.
+bool ChangeListValue(DataTable *list, Attribute attribute, const QString &value, QString *error);

@@ -1,0 +1,27 @@
+#include "sales/core/ProgramCatalogue.h"
+
+#include "app/core/DataTable.h"
+#include "sales/core/CodeNumbering.h"
+
+bool AppendProgram(DataTable *programs, QString *error)
+{
+    const QString code = NextCodeAfterHighest(programs, "IProgramCode", "ProgramCode", error);
+    if (code.isEmpty())
+        return false;
+    // A period never picked means 0 months, and is stored so: registrations compute end dates from it.
+    if (programs->append() && programs->setValue("ProgramCode", code) && programs->setValue("Pay", 0) &&
+        programs->setValue("ProgramTime", 0))
+        return true;
+    *error = programs->lastError();
+    programs->cancel();
+    return false;
+}
+
+bool PickAttribute(DataTable *program, Attribute attribute, const DataTable &list)
+{
+    if (list.recNo() < 0)
+        return false;
+    const AttributeFields fields = FieldsOf(attribute);
+    return program->setValue(fields.code, list.value(fields.code)) &&
+           program->setValue(fields.value, list.value(fields.value));
+}

@@ -1,0 +1,31 @@
+#include "sales/core/Trainers.h"
+
+#include "app/core/DataTable.h"
+#include "app/core/Helpers.h"
+#include "members/core/ThisYearBirthday.h"
+#include "sales/core/CodeNumbering.h"
+
+bool AppendTrainer(DataTable *trainers, QString *error)
+{
+    const QString code = NextCodeAfterHighest(trainers, "IDamdangNo", "DamdangNo", error);
+    if (code.isEmpty())
+        return false;
+    if (trainers->append() && trainers->setValue("DamdangNo", code))
+        return true;
+    *error = trainers->lastError();
+    trainers->cancel();
+    return false;
+}
+
+bool IsBirthDayText(const QString &text)
+{
+    return text.trimmed().isEmpty() || IsDateText(text);
+}
+
+std::optional<QString> TrainerYearBirthday(const QString &birthDay, const QString &kind,
+                                           TSolarLunar &converter)
+{
+    if (!IsDateText(birthDay))
+        return std::nullopt;
+    return ThisYearBirthday(birthDay.trimmed(), kind, converter);
+}

@@ -1,0 +1,105 @@
+#include "sales/ui/TFrmDamdangInput.h"
+
+#include "app/core/TDm.h"
+#include "app/ui/JunoBox.h"
+#include "app/ui/KeyboardFilter.h"
+#include "app/ui/Msg.h"
+#include "sales/core/Trainers.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFrmDamdangInput::TFrmDamdangInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbDamdang)
+{
+    setWindowTitle("트레이너 [추가/수정]");
+    edtName = new QLineEdit(this);
+    DBEdit2 = new JunoBox(this);
+    edtBirthDay = new QLineEdit(this);
+    edtBirthDay->setMaxLength(10);
+    edtBirthDay->setPlaceholderText("YYYY-MM-DD");
+    DBComboBox1 = new QComboBox(this);
+    DBComboBox1->addItems({"양", "음"});
+    edtYBirthDay = new QLineEdit(this);
+    edtYBirthDay->setFocusPolicy(Qt::ClickFocus);
+    edtTel1 = new QLineEdit(this);
+    edtTel2 = new QLineEdit(this);
+    edtTel3 = new QLineEdit(this);
+    btnOk = new QPushButton("적용", this);
+    btnCancel = new QPushButton("취소", this);
+    btnOk->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+
+    auto *birth = new QHBoxLayout;
+    birth->addWidget(edtBirthDay);
+    birth->addWidget(DBComboBox1);
+    auto *form = new QFormLayout(this);
+    form->addRow("담당성명", edtName);
+    form->addRow("주민번호", DBEdit2);
+    form->addRow("생년월일", birth);
+    form->addRow("금년생일", edtYBirthDay);
+    form->addRow("전화번호", edtTel1);
+    form->addRow("전화번호", edtTel2);
+    form->addRow("이동전화", edtTel3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    form->addRow(buttons);
+
+    m_binder.bind(edtName, "DamdangName");
+    m_binder.bind(DBEdit2, "Juno");
+    m_binder.bind(DBComboBox1, "Em");
+    m_binder.bind(edtYBirthDay, "yBirthDay");
+    m_binder.bind(edtTel1, "Tel1");
+    m_binder.bind(edtTel2, "Tel2");
+    m_binder.bind(edtTel3, "Tel3");
+    m_binder.load();
+    edtBirthDay->setText(Dm->DbDamdang->text("BirthDay"));
+    KeyboardFilter::install(this);
+
+    // Connected after loading: showing the stored choice is no change of it.
+    connect(DBComboBox1, &QComboBox::currentTextChanged, this, &TFrmDamdangInput::DBComboBox1Change);
+    connect(DBEdit2, &JunoBox::validNumberLeft, this, &TFrmDamdangInput::DBEdit2Exit);
+    connect(btnOk, &QPushButton::clicked, this, &TFrmDamdangInput::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    edtName->setFocus();
+}
+
+void TFrmDamdangInput::DBEdit2Exit(const JunoCheck &check)
+{
+    edtBirthDay->setText(check.birthDate);
+    DBComboBox1->setFocus();
+}
+
+void TFrmDamdangInput::DBComboBox1Change()
+{
+    if (const auto birthday =
+            TrainerYearBirthday(edtBirthDay->text(), DBComboBox1->currentText(), m_converter))
+        edtYBirthDay->setText(*birthday);
+}
+
+void TFrmDamdangInput::btnOkClick()
+{
+    DataTable *trainers = Dm->DbDamdang;
+    if (!IsBirthDayText(edtBirthDay->text())) {
+        Msg::warning(this, "생년월일이 올바른 날짜가 아닙니다.\r\r(예: 1990-05-21)");
+        edtBirthDay->setFocus();
+        return;
+    }
+    QString error;
+    if (!m_binder.store(&error) || !trainers->setValue("BirthDay", edtBirthDay->text().trimmed()) ||
+        !trainers->post()) {
+        Msg::error(this, error.isEmpty() ? trainers->lastError() : error);
+        return;
+    }
+    accept();
+}
+
+void TFrmDamdangInput::done(int result)
+{
+    Dm->DbDamdang->cancel();
+    QDialog::done(result);
+}

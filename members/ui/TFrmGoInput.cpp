@@ -98,16 +98,20 @@ TFrmGoInput::TFrmGoInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbGoma
     cbGubun->setFocus();
 }
 
+// A box of a tab, bound to its field unless the field is empty.
+QLineEdit *TFrmGoInput::newBox(QWidget *page, QLineEdit **edit, const QString &field)
+{
+    *edit = new QLineEdit(page);
+    if (!field.isEmpty())
+        m_binder.bind(*edit, field);
+    return *edit;
+}
+
 QWidget *TFrmGoInput::buildPersonalTab()
 {
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
-    auto box = [&](QLineEdit **edit, const QString &field) {
-        *edit = new QLineEdit(page);
-        if (!field.isEmpty())
-            m_binder.bind(*edit, field);
-        return *edit;
-    };
+    auto box = [&](QLineEdit **edit, const QString &field) { return newBox(page, edit, field); };
     box(&edtGono, "Gono")->setReadOnly(true);
     btnChange = new QPushButton("변경", page);
     btnChange->setEnabled(false); // renumbering comes with the member search
@@ -151,11 +155,8 @@ QWidget *TFrmGoInput::buildWorkTab()
         {&edtJikup, "직 업", "Jikup"}, {&edtCompany, "직 장", "Company"}, {&edtBuseo, "부 서", "Buseo"},
         {&edtJikwi, "직 위", "Jikwi"}, {&edtTel2, "전 화", "Tel2"},       {&edtFax, "팩 스", "Fax"},
         {&edtPost2, "우편번호", "Post2"}, {&edtJuso21, "직장주소", "Juso21"}, {&edtJuso22, "", "Juso22"}};
-    for (const auto &[edit, label, field] : boxes) {
-        *edit = new QLineEdit(page);
-        m_binder.bind(*edit, field);
-        form->addRow(QString::fromUtf8(label), *edit);
-    }
+    for (const auto &[edit, label, field] : boxes)
+        form->addRow(QString::fromUtf8(label), newBox(page, edit, field));
     edtPost2->setToolTip(PostHint);
     return page;
 }
@@ -164,12 +165,7 @@ QWidget *TFrmGoInput::buildAccountTab()
 {
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
-    auto box = [&](QLineEdit **edit, const QString &field) {
-        *edit = new QLineEdit(page);
-        if (!field.isEmpty())
-            m_binder.bind(*edit, field);
-        return *edit;
-    };
+    auto box = [&](QLineEdit **edit, const QString &field) { return newBox(page, edit, field); };
     box(&edtOutPay, "OutPay");
     box(&edtMiPay, "MiPay");
     box(&edtBonusJanPay, "BonusJanPay");

@@ -45,6 +45,7 @@ private:
     QWidget *buildWorkTab();
     QWidget *buildAccountTab();
     QWidget *buildLockerTab();
+    QLineEdit *newBox(QWidget *page, QLineEdit **edit, const QString &field);
     void lookUpPostalCode(QLineEdit *postBox, QLineEdit *line1, QLineEdit *line2);
 
     FieldBinder m_binder;

@@ -9,6 +9,7 @@
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSetup.h"
 #include "tests/support/ReaderConnection.h"
+#include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
 
@@ -26,16 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Acts on the next modal screen once it is up.
-template<class Screen, class Action> void onNextModal(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *screen = qobject_cast<Screen *>(QApplication::activeModalWidget());
-        QVERIFY(screen);
-        action(*screen);
-    });
-}
-
 void logOn(const QString &name, const QString &level)
 {
     LogonName = name;
@@ -214,9 +205,7 @@ private slots:
             layout->addWidget(w);
         KeyboardFilter::markMoney(money);
         KeyboardFilter::install(&form);
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        showActive(&form);
         first->setFocus();
         QTest::keyClick(first, Qt::Key_Return);
         QVERIFY(money->hasFocus());

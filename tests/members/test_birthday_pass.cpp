@@ -3,6 +3,7 @@
 #include "app/ui/TFrmMain.h"
 #include "members/ui/TFrmBirthDayCalcu.h"
 #include "tests/support/ReaderConnection.h"
+#include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
 
@@ -47,12 +48,10 @@ private slots:
 
         ScriptedMessages messages;
         TFrmMain main;
-        QTimer::singleShot(0, [] {
-            auto *screen = qobject_cast<TFrmBirthDayCalcu *>(QApplication::activeModalWidget());
-            QVERIFY(screen);
-            screen->btnRun->click();
-            QCOMPARE(screen->ProgressBar->value(), 7);
-            screen->btnClose->click();
+        onNextModal<TFrmBirthDayCalcu>([](TFrmBirthDayCalcu &screen) {
+            screen.btnRun->click();
+            QCOMPARE(screen.ProgressBar->value(), 7);
+            screen.btnClose->click();
         });
         main.menuItem("menuBirthDayCalcu")->trigger();
         QCOMPARE(messages.shown, QStringList{"완료 되었습니다."});

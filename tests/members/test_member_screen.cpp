@@ -9,6 +9,7 @@
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
 #include "tests/support/ReaderConnection.h"
+#include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
 
@@ -39,24 +40,6 @@ void logOn(const QString &level)
     LogonName = "Kim";
     LogonLevel = level;
     LogonOk = 1;
-}
-
-// Acts on the member form once it is up.
-template<class Action> void onForm(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *form = qobject_cast<TFrmGoInput *>(QApplication::activeModalWidget());
-        QVERIFY(form);
-        action(*form);
-    });
-}
-
-// Focus, and so the actions that follow it, needs an active window.
-void showActive(QWidget *screen)
-{
-    screen->show();
-    QApplication::setActiveWindow(screen);
-    QVERIFY(QTest::qWaitForWindowActive(screen));
 }
 
 QByteArray hashOf(const QString &path)
@@ -102,7 +85,7 @@ private slots:
         QCOMPARE(dm->DbGomast->recordCount(), 0); // an empty name does nothing
 
         messages.answerInput("홍길동");
-        onForm([](TFrmGoInput &form) {
+        onNextModal<TFrmGoInput>([](TFrmGoInput &form) {
             QCOMPARE(form.edtGono->text(), "00001");
             QCOMPARE(form.cbGubun->currentText(), "기간회원");
             QCOMPARE(form.focusWidget(), form.cbGubun);
@@ -128,7 +111,7 @@ private slots:
         // Cancelling the form drops the new member.
         messages.answerInput("홍길동");
         messages.answerYes();
-        onForm([](TFrmGoInput &form) { form.btnCancel->click(); });
+        onNextModal<TFrmGoInput>([](TFrmGoInput &form) { form.btnCancel->click(); });
         screen.btnNewClick();
         QCOMPARE(other.count("Gomast"), 1);
         QCOMPARE(dm->DbGomast->state(), DataTable::State::Browse);

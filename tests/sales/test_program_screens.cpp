@@ -5,6 +5,7 @@
 #include "sales/ui/TFrmProgramInPut.h"
 #include "sales/ui/TFrmProgramInit.h"
 #include "tests/support/ReaderConnection.h"
+#include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
 
@@ -30,30 +31,6 @@ class RecordingMessages : public ScriptedMessages
         return ScriptedMessages::input(parent, caption, prompt, text);
     }
 };
-
-// Acts on the next modal screen once it is up; a failed check still closes it.
-template <class Screen, class Action> void onNextModal(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *screen = qobject_cast<Screen *>(QApplication::activeModalWidget());
-        QVERIFY(screen);
-        action(*screen);
-        if (screen->isVisible())
-            screen->reject();
-    });
-}
-
-QStringList visibleTitles(const DataGrid *grid)
-{
-    QStringList titles;
-    const QHeaderView *header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!header->isSectionHidden(logical))
-            titles << grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return titles;
-}
 
 void addListCode(Attribute attribute, const QString &value)
 {

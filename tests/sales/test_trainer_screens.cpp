@@ -5,6 +5,7 @@
 #include "sales/ui/TFrmDamdang.h"
 #include "sales/ui/TFrmDamdangInput.h"
 #include "tests/support/ReaderConnection.h"
+#include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
 
@@ -18,30 +19,6 @@
 #include <QTimer>
 
 namespace {
-// Acts on the next modal screen once it is up; a failed check still closes it.
-template <class Screen, class Action> void onNextModal(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *screen = qobject_cast<Screen *>(QApplication::activeModalWidget());
-        QVERIFY(screen);
-        action(*screen);
-        if (screen->isVisible())
-            screen->reject();
-    });
-}
-
-QStringList visibleTitles(const DataGrid *grid)
-{
-    QStringList titles;
-    const QHeaderView *header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!header->isSectionHidden(logical))
-            titles << grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return titles;
-}
-
 void addTrainer(DataTable *trainers, const QString &code, const QString &birthDay, const QString &yBirthDay)
 {
     QVERIFY(trainers->append());

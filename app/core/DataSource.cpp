@@ -40,7 +40,8 @@ QVariant DataSource::data(const QModelIndex &index, int role) const
     const FieldDef &field = m_table->def().fields[index.column()];
     const bool numeric = field.type == FieldType::Number || field.type == FieldType::Integer;
     if (role == Qt::TextAlignmentRole)
-        return numeric ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return numeric ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant value = m_table->valueAt(index.row(), index.column());

@@ -255,7 +255,8 @@ double DataTable::number(const QString &field) const
 QVariant DataTable::stored(const FieldDef &field, const QVariant &value, bool *ok) const
 {
     *ok = true;
-    const bool blank = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+    const bool blank =
+        value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
     switch (field.type) {
     case FieldType::Text:
     case FieldType::Memo:
@@ -275,11 +276,10 @@ QVariant DataTable::stored(const FieldDef &field, const QVariant &value, bool *o
         if (blank)
             return {};
         if (value.typeId() == QMetaType::QString)
-            return value.toString().compare("true", Qt::CaseInsensitive) == 0 || value.toString() == "1" ? 1 : 0;
+            return value.toString().compare("true", Qt::CaseInsensitive) == 0 || value.toString() == "1" ? 1
+                                                                                                         : 0;
         return value.toBool() ? 1 : 0;
-    case FieldType::AutoInc:
-        *ok = false;
-        return {};
+    case FieldType::AutoInc: *ok = false; return {};
     }
     return value;
 }
@@ -296,8 +296,9 @@ bool DataTable::setValue(const QString &field, const QVariant &value)
     const QVariant v = stored(def, value, &ok);
     if (!ok) {
         const QString caption = def.label.isEmpty() ? def.name : def.label;
-        return fail(def.type == FieldType::AutoInc ? QString("'%1' 항목은 바꿀 수 없습니다.").arg(caption)
-                                                   : QString("'%1' 항목에는 숫자를 입력하세요.").arg(caption));
+        return fail(def.type == FieldType::AutoInc
+                        ? QString("'%1' 항목은 바꿀 수 없습니다.").arg(caption)
+                        : QString("'%1' 항목에는 숫자를 입력하세요.").arg(caption));
     }
     m_buffer[i] = v;
     m_modified.setBit(i);
@@ -309,7 +310,8 @@ bool DataTable::locate(const QString &field, const QVariant &value)
     const int i = fieldIndex(field);
     if (i < 0 || !isOpen())
         return false;
-    QString sql = QString("SELECT rowid FROM %1 WHERE %2 = ?").arg(quoted(m_def.name), quoted(m_def.fields[i].name));
+    QString sql =
+        QString("SELECT rowid FROM %1 WHERE %2 = ?").arg(quoted(m_def.name), quoted(m_def.fields[i].name));
     if (m_master)
         sql += " AND " + quoted(m_masterField) + " = ?";
     sql += " ORDER BY " + orderSql();
@@ -388,7 +390,8 @@ bool DataTable::post()
             setState(State::Browse);
             return true;
         }
-        q.prepare(QString("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted(m_def.name), names.join(" = ?, ")));
+        q.prepare(
+            QString("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted(m_def.name), names.join(" = ?, ")));
         values << key;
     }
     for (const QVariant &v : values)

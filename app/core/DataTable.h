@@ -18,7 +18,13 @@ class DataTable : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
 
     DataTable(const QString &connectionName, const TableDef &def, QObject *parent = nullptr);
 

@@ -7,7 +7,8 @@
 
 QVariant QueryModel::data(const QModelIndex &index, int role) const
 {
-    const QVariant value = QSqlQueryModel::data(index, role == Qt::TextAlignmentRole ? Qt::DisplayRole : role);
+    const QVariant value =
+        QSqlQueryModel::data(index, role == Qt::TextAlignmentRole ? Qt::DisplayRole : role);
     const int type = value.typeId();
     const bool numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
     if (role == Qt::TextAlignmentRole)
@@ -17,7 +18,8 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
     return value;
 }
 
-FreeQuery::FreeQuery(const QString &connectionName, QObject *parent) : QObject(parent), m_connection(connectionName)
+FreeQuery::FreeQuery(const QString &connectionName, QObject *parent)
+    : QObject(parent), m_connection(connectionName)
 {
 }
 

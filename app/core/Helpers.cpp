@@ -28,10 +28,22 @@ JunoCheck CheckJuno(const QString &juno)
         return result;
     QString century;
     switch (digit(8)) {
-    case 1: result.sex = "남"; century = "19"; break;
-    case 2: result.sex = "여"; century = "19"; break;
-    case 3: result.sex = "남"; century = "20"; break;
-    case 4: result.sex = "여"; century = "20"; break;
+    case 1:
+        result.sex = "남";
+        century = "19";
+        break;
+    case 2:
+        result.sex = "여";
+        century = "19";
+        break;
+    case 3:
+        result.sex = "남";
+        century = "20";
+        break;
+    case 4:
+        result.sex = "여";
+        century = "20";
+        break;
     default: result.sex.clear(); return result;
     }
     const QString year = century + n.mid(0, 2);

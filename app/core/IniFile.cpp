@@ -58,7 +58,8 @@ IniFile::IniFile(const QString &path) : m_path(path)
 int IniFile::findKey(const QString &section, const QString &key) const
 {
     for (int i = 0; i < m_lines.size(); ++i)
-        if (!m_lines[i].key.isEmpty() && sameName(m_lines[i].section, section) && sameName(m_lines[i].key, key))
+        if (!m_lines[i].key.isEmpty() && sameName(m_lines[i].section, section) &&
+            sameName(m_lines[i].key, key))
             return i;
     return -1;
 }
@@ -125,7 +126,8 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         m_lines.append({section, QString(), '[' + section + ']'});
         insertAt = m_lines.size();
     } else {
-        while (insertAt > 0 && m_lines[insertAt - 1].key.isEmpty() && m_lines[insertAt - 1].text.trimmed().isEmpty())
+        while (insertAt > 0 && m_lines[insertAt - 1].key.isEmpty() &&
+               m_lines[insertAt - 1].text.trimmed().isEmpty())
             --insertAt;
     }
     m_lines.insert(insertAt, {section, key, text});

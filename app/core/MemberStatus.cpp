@@ -61,7 +61,8 @@ bool RefreshMemberStatus(const QString &connectionName, const QDate &today,
             return failed(q);
     }
     QSqlQuery chunk(db), update(db);
-    chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM \"Gomast\" WHERE rowid > ? ORDER BY rowid LIMIT ?)");
+    chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM \"Gomast\" WHERE rowid > ? ORDER BY "
+                  "rowid LIMIT ?)");
     update.prepare(UpdateSql);
     qint64 last = 0;
     int done = 0;

@@ -14,7 +14,8 @@ QString LogonLevel;
 int LogonOk = 0;
 
 namespace {
-const QString NoPermission = QStringLiteral("사용할 권한이 없습니다.\r\r기능제한이 없는 관리자만 허용되는 기능입니다.");
+const QString NoPermission =
+    QStringLiteral("사용할 권한이 없습니다.\r\r기능제한이 없는 관리자만 허용되는 기능입니다.");
 
 bool sodiumReady()
 {
@@ -72,8 +73,8 @@ bool EnsureFirstOperator(DataTable *userList, QString *error)
     return true;
 }
 
-LoginResult CheckLogin(const QString &connectionName, const QString &name, const QString &password, QString *level,
-                       QString *error)
+LoginResult CheckLogin(const QString &connectionName, const QString &name, const QString &password,
+                       QString *level, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     q.prepare("SELECT Passwd, Level FROM \"UserList\" WHERE lower(dName) = lower(?) ORDER BY Num LIMIT 1");

@@ -25,10 +25,16 @@ QString InitialPassword();
 // Appends "마스터" when there is no operator at all; true when it did.
 bool EnsureFirstOperator(DataTable *userList, QString *error);
 
-enum class LoginResult { Ok, UnknownUser, WrongPassword, Failed };
+enum class LoginResult
+{
+    Ok,
+    UnknownUser,
+    WrongPassword,
+    Failed
+};
 // On Ok the operator's level is returned in *level.
-LoginResult CheckLogin(const QString &connectionName, const QString &name, const QString &password, QString *level,
-                       QString *error = nullptr);
+LoginResult CheckLogin(const QString &connectionName, const QString &name, const QString &password,
+                       QString *level, QString *error = nullptr);
 
 // The operator list's rules by the logged-in level.
 struct OperatorEdit
@@ -40,10 +46,20 @@ struct OperatorEdit
 };
 QString AddOperatorRefusal(const QString &logonLevel); // empty when allowed
 OperatorEdit EditOperatorRule(const QString &logonLevel, const QString &logonName, const QString &rowName);
-enum class DeleteVerdict { Ask, RefuseMaster, RefuseLevel };
+enum class DeleteVerdict
+{
+    Ask,
+    RefuseMaster,
+    RefuseLevel
+};
 DeleteVerdict DeleteOperatorRule(const QString &logonLevel, const QString &rowName);
 
-enum class PasswordEntry { SetNew, KeepOld, Mismatch };
+enum class PasswordEntry
+{
+    SetNew,
+    KeepOld,
+    Mismatch
+};
 PasswordEntry PasswordEntryRule(const QString &password, const QString &confirmation);
 
 // Whether the restricted main-menu items are enabled for a level; unchanged for an unknown level.

@@ -42,25 +42,31 @@ IndexDef IxGonoDate(const QString &name, const QString &dateField)
 QList<TableDef> buildTables()
 {
     QList<TableDef> t;
-    t.append({"Account.DB", "Account",
+    t.append({"Account.DB",
+              "Account",
               {A("No"), N("No2", {}, Hidden), T("GDate", 10, "월일"), T("GaejungCode", 4, "코드"),
                T("GaejungName", 30, "계정명"), T("InOutText", 30, "출납 내용"), N("Inpay", "수입 금액"),
                N("Outpay", "지출 금액"), N("Janpay", "잔 액")},
               {Ix("iGDate", "GDate"), Ix("iNo2", "No2"), Ix("iGaejungcode", "GaejungCode")}});
-    t.append({"GAEJUNG.DB", "GAEJUNG",
-              {A("No"), T("GaejungCode", 4, "계정코드"), T("GaejungName", 30, "계정명"), T("InorOut", 10, "구분")},
-              {Ix("iGaejungCode", "GaejungCode")}});
-    t.append({"Daesang.DB", "Daesang",
+    t.append(
+        {"GAEJUNG.DB",
+         "GAEJUNG",
+         {A("No"), T("GaejungCode", 4, "계정코드"), T("GaejungName", 30, "계정명"), T("InorOut", 10, "구분")},
+         {Ix("iGaejungCode", "GaejungCode")}});
+    t.append({"Daesang.DB",
+              "Daesang",
               {A("No"), T("DaesangCode", 4, "코드"), T("Daesang", 20, "대  상")},
               {Ix("IDaesangCode", "DaesangCode")}});
-    t.append({"DamDang.DB", "DamDang",
+    t.append({"DamDang.DB",
+              "DamDang",
               {A("No"), T("DamdangNo", 4, "코드"), T("DamdangName", 20, "성명"), T("Tel1", 15, "전화"),
-               T("Tel2", 15, "전화"), T("Tel3", 15, "전화"), T("Juno", 14, "주민등록번호"), T("BirthDay", 10, "생 일"),
-               T("Em", 2, "양음"), T("yBirthDay", 10, "올해생일"), T("Post1", 7, "우편번호"), T("Juso1", 40, "주소1"),
-               T("Juso2", 40, "주소2"), N("Pay", "급여")},
+               T("Tel2", 15, "전화"), T("Tel3", 15, "전화"), T("Juno", 14, "주민등록번호"),
+               T("BirthDay", 10, "생 일"), T("Em", 2, "양음"), T("yBirthDay", 10, "올해생일"),
+               T("Post1", 7, "우편번호"), T("Juso1", 40, "주소1"), T("Juso2", 40, "주소2"), N("Pay", "급여")},
               {Ix("IDamdangNo", "DamdangNo"), Ix("IDamdangName", "DamdangName")}});
     t.append({"Email.DB", "Email", {A("No"), T("Name", 20), T("Email", 40)}, {}});
-    t.append({"Gomast.DB", "Gomast",
+    t.append({"Gomast.DB",
+              "Gomast",
               {A("No"),
                T("Gono", 20, "고객번호"),
                T("DamdangNo", 4, "담당번호"),
@@ -113,50 +119,65 @@ QList<TableDef> buildTables()
                T("imgpath", 255, {}, Hidden),
                M("Memo", "메모", Hidden)},
               // The member screen counts the members admitted now by status and kind.
-              {Ix("IName", "Name"), Ix("IGono", "Gono"),
+              {Ix("IName", "Name"),
+               Ix("IGono", "Gono"),
                {"IStatus_Gubun", {{"Status", false}, {"Gubun", false}}, false, false}}});
-    t.append({"Gubun.DB", "Gubun", {A("No"), T("GubunCode", 4, "코드"), T("Gubun", 20, "구 분")},
+    t.append({"Gubun.DB",
+              "Gubun",
+              {A("No"), T("GubunCode", 4, "코드"), T("Gubun", 20, "구 분")},
               {Ix("IGubunCode", "GubunCode")}});
-    t.append({"Inout.DB", "Inout",
+    t.append({"Inout.DB",
+              "Inout",
               {A("No"), T("Gjong", 20, "구분"), T("GDate", 10, "월일"), T("GMonth", 10, {}, Hidden),
-               T("GWeek", 2, "요일"), T("GTime", 10, "시간"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden),
-               T("SangCode", 20, "상품코드"), T("SangPumName", 20, "상품명"), N("Danga", "단가"), N("su", "수량"),
-               N("OutPay", "금액"), N("InPay", "입금액"), N("MiPay", "미수금액"), N("Point", "포인트", Hidden),
-               T("PayGubun", 10, "입금구분")},
+               T("GWeek", 2, "요일"), T("GTime", 10, "시간"), T("Gono", 20, {}, Hidden),
+               T("Name", 20, {}, Hidden), T("SangCode", 20, "상품코드"), T("SangPumName", 20, "상품명"),
+               N("Danga", "단가"), N("su", "수량"), N("OutPay", "금액"), N("InPay", "입금액"),
+               N("MiPay", "미수금액"), N("Point", "포인트", Hidden), T("PayGubun", 10, "입금구분")},
               {IxGonoDate("IGono_Gdate", "GDate")}});
-    t.append({"Inout2.DB", "Inout2",
+    t.append({"Inout2.DB",
+              "Inout2",
               {A("No"), T("GDate", 10, "입장일"), T("GMonth", 10, {}, Hidden), T("GWeek", 2, "요일"),
                T("GTime", 10, "시간"), T("SangCode", 20, "코드", Hidden), T("SangPumName", 20, "프로그램명"),
                N("Danga", "금액"), N("su", "인원"), N("OutPay", "합계금액")},
               {Ix("IGdate", "GDate")}});
-    t.append({"Inout3.DB", "Inout3",
+    t.append({"Inout3.DB",
+              "Inout3",
               {A("No"), T("GDate", 10, "판매일"), T("GMonth", 10, {}, Hidden), T("GWeek", 2, "요일"),
                T("GTime", 10, "시간"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden),
                T("SangPumName", 20, "상품명"), N("OutPay", "금액"), N("Point", "포인트", Hidden),
                I("Cnt", "이용횟수"), T("PayGubun", 10, "입금구분")},
               {IxGonoDate("IGono_Gdate", "GDate")}});
-    t.append({"Program.DB", "Program",
+    t.append({"Program.DB",
+              "Program",
               {A("No"), T("ProgramCode", 4, "코  드", Hidden), T("ProgramName", 20, "프로그램명"),
-               T("GubunCode", 4, "구분코드", Hidden), T("Gubun", 20, "구분명"), T("WeekCode", 4, "요일코드", Hidden),
-               T("Week", 20, "요일"), T("TimeCode", 4, "시간코드", Hidden), I("ProgramTime", "기간"),
+               T("GubunCode", 4, "구분코드", Hidden), T("Gubun", 20, "구분명"),
+               T("WeekCode", 4, "요일코드", Hidden), T("Week", 20, "요일"),
+               T("TimeCode", 4, "시간코드", Hidden), I("ProgramTime", "기간"),
                T("DaesangCode", 4, "대상코드", Hidden), T("Daesang", 20, "대상"), N("Pay", "금 액")},
               {Ix("IProgramName", "ProgramName"), Ix("IProgramCode", "ProgramCode")}});
-    t.append({"Program2.DB", "Program2",
+    t.append({"Program2.DB",
+              "Program2",
               {A("No"), T("ProgramCode", 4, "코드"), T("ProgramName", 20, "프로그램명"), N("Pay", "금액")},
               {Ix("IProgramName", "ProgramName"), Ix("IProgramCode", "ProgramCode")}});
-    t.append({"ProramTime.DB", "ProramTime", {A("No"), T("TimeCode", 4, "코드"), I("ProgramTime", "기간")},
+    t.append({"ProramTime.DB",
+              "ProramTime",
+              {A("No"), T("TimeCode", 4, "코드"), I("ProgramTime", "기간")},
               {Ix("ITimeCode", "TimeCode")}});
-    const QList<FieldDef> lockerFields{A("No"),      I("RacaNo"), T("Gono", 20),    T("Name", 20), T("sDate", 10),
-                                       T("eDate", 10), N("Pay"),  N("prePay"), L("Status")};
+    const QList<FieldDef> lockerFields{A("No"),       I("RacaNo"),    T("Gono", 20),
+                                       T("Name", 20), T("sDate", 10), T("eDate", 10),
+                                       N("Pay"),      N("prePay"),    L("Status")};
     const QList<IndexDef> lockerIndexes{Ix("IGono", "Gono"), Ix("IRacaNo", "RacaNo")};
     t.append({"Raca.DB", "Raca", lockerFields, lockerIndexes});
     t.append({"Raca1.DB", "Raca1", lockerFields, lockerIndexes});
-    t.append({"RacaUsed.DB", "RacaUsed",
+    t.append({"RacaUsed.DB",
+              "RacaUsed",
               {A("No"), T("Gubun", 10, "구분"), T("GDate", 10, "판매일"), T("GMonth", 10, {}, Hidden),
-               T("Gtime", 10, {}, Hidden), I("RacaNo", "라카번호"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden),
-               T("sDate", 10, "시작일"), T("eDate", 10, "만료일"), N("Pay", "판매금액"), N("prePay", "보증금")},
+               T("Gtime", 10, {}, Hidden), I("RacaNo", "라카번호"), T("Gono", 20, {}, Hidden),
+               T("Name", 20, {}, Hidden), T("sDate", 10, "시작일"), T("eDate", 10, "만료일"),
+               N("Pay", "판매금액"), N("prePay", "보증금")},
               {IxGonoDate("IGono_GDate", "GDate")}});
-    t.append({"Registry.db", "Registry",
+    t.append({"Registry.db",
+              "Registry",
               {A("No"),
                T("ProgramCode", 10, "코 드", Hidden),
                T("ProgramName", 30, "프로그램명"),
@@ -185,36 +206,47 @@ QList<TableDef> buildTables()
                N("Incentive", {}, Hidden),
                T("PayGubun", 10, "입금구분")},
               {IxGonoDate("IGono_Gdate", "GDate")}});
-    t.append({"SangMast.DB", "SangMast",
+    t.append({"SangMast.DB",
+              "SangMast",
               {A("No"), T("SangCode", 20, "상품코드"), T("SangPumName", 20, "상품명"), N("Pay", "금액")},
               {Ix("ISangPumName", "SangPumName"), Ix("ISangCode", "SangCode")}});
-    t.append({"Setup.DB", "Setup",
-              {A("No"), T("Reader", 10), T("Port", 4), N("ReadStart"), N("ReadEnd"), N("CashRate"), N("CreditRate"),
-               N("IncentRate"), N("BirthChk"), N("MarryChk"), T("BackupDate", 10), N("BackupChk"), T("Printer", 20),
-               T("Port2", 4), L("PrinterUse"), T("TitleStr", 40), T("EndStr", 40), T("BackupPath", 255)},
+    t.append({"Setup.DB",
+              "Setup",
+              {A("No"), T("Reader", 10), T("Port", 4), N("ReadStart"), N("ReadEnd"), N("CashRate"),
+               N("CreditRate"), N("IncentRate"), N("BirthChk"), N("MarryChk"), T("BackupDate", 10),
+               N("BackupChk"), T("Printer", 20), T("Port2", 4), L("PrinterUse"), T("TitleStr", 40),
+               T("EndStr", 40), T("BackupPath", 255)},
               {}});
-    t.append({"Temp.DB", "Temp",
+    t.append({"Temp.DB",
+              "Temp",
               {T("Gdate", 10), N("ProPayCash"), N("ProPayCredit"), N("CupPayCash"), N("CupPayCredit"),
                N("SalePayCash"), N("SalePayCredit"), N("SalePayPoint"), N("IpjangPay"), N("RacaPay"),
                N("TotalCashPay"), N("TotalCreditPay"), N("ProMiPay")},
               {{"IGdate", {{"Gdate", false}}, true, false}}});
-    t.append({"User.DB", "User",
+    t.append({"User.DB",
+              "User",
               {A("No"), T("Sangho", 40, "상  호"), T("SaNo", 12, "등록번호"), T("Uptae", 30, "업  태"),
-               T("Jongmok", 30, "종  목"), T("Name", 10, "대  표"), T("Post", 7, "주  소"), T("Juso1", 40, "주  소"),
-               T("Juso2", 40, "주  소"), T("Juso", 26), T("Tel", 14, "전  화"), T("Fax", 14, "팩  스")},
+               T("Jongmok", 30, "종  목"), T("Name", 10, "대  표"), T("Post", 7, "주  소"),
+               T("Juso1", 40, "주  소"), T("Juso2", 40, "주  소"), T("Juso", 26), T("Tel", 14, "전  화"),
+               T("Fax", 14, "팩  스")},
               {}});
     t.append({"Emoticon.DB", "Emoticon", {A("Num"), I("Gubun"), T("aText", 80)}, {}});
-    t.append({"Visit.DB", "Visit",
+    t.append({"Visit.DB",
+              "Visit",
               {A("No"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden), N("Incount", "방문수", Hidden),
                T("InDate", 10, "방문일"), T("InMonth", 10, {}, Hidden), T("InTime", 10, "방문시간"),
                T("InWeek", 10, "요일")},
               {IxGonoDate("IGono_InDate", "InDate")}});
-    t.append({"Week.DB", "Week", {A("No"), T("WeekCode", 4, "코드"), T("Week", 20, "요 일")},
+    t.append({"Week.DB",
+              "Week",
+              {A("No"), T("WeekCode", 4, "코드"), T("Week", 20, "요 일")},
               {Ix("IWeekCode", "WeekCode")}});
-    t.append({"UserList.DB", "UserList",
+    t.append({"UserList.DB",
+              "UserList",
               {A("Num"), T("dName", 20, "성명"), T("Passwd", 128, {}, Hidden), T("Level", 10, "권한")},
               {}});
-    t.append({"Zipcode.db", "Zipcode",
+    t.append({"Zipcode.db",
+              "Zipcode",
               {A("Num"), T("Zipcode", 7, "우편번호"), T("Sido", 4, "시도"), T("Gugun", 15, "시군구"),
                T("Dong", 25, "읍면동"), T("Ri", 30, "리"), T("Bunji", 20, "번지"), T("iland", 30, "도서"),
                T("abulk", 30, "대량")},
@@ -280,7 +312,8 @@ const QList<TableDef> &Schema::tables()
 const TableDef *Schema::find(const QString &name)
 {
     for (const TableDef &t : tables())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0 || t.fileName.compare(name, Qt::CaseInsensitive) == 0)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0 ||
+            t.fileName.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
 }
@@ -291,16 +324,12 @@ QString Schema::columnSql(const FieldDef &field, bool caseInsensitive)
 {
     QString sql = quoted(field.name) + ' ';
     switch (field.type) {
-    case FieldType::AutoInc:
-        return sql + "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case FieldType::AutoInc: return sql + "INTEGER PRIMARY KEY AUTOINCREMENT";
     case FieldType::Text:
-    case FieldType::Memo:
-        return sql + (caseInsensitive ? "TEXT COLLATE NOCASE" : "TEXT");
-    case FieldType::Number:
-        return sql + "REAL";
+    case FieldType::Memo: return sql + (caseInsensitive ? "TEXT COLLATE NOCASE" : "TEXT");
+    case FieldType::Number: return sql + "REAL";
     case FieldType::Integer:
-    case FieldType::Logical:
-        return sql + "INTEGER";
+    case FieldType::Logical: return sql + "INTEGER";
     }
     return sql;
 }
@@ -319,5 +348,6 @@ QString Schema::createIndexSql(const TableDef &table, const IndexDef &index)
     for (const IndexPart &p : index.parts)
         parts << quoted(p.field) + (p.descending ? " DESC" : "");
     return QString("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(index.unique ? "UNIQUE " : "", quoted(table.sqlIndexName(index)), quoted(table.name), parts.join(", "));
+        .arg(index.unique ? "UNIQUE " : "", quoted(table.sqlIndexName(index)), quoted(table.name),
+             parts.join(", "));
 }

@@ -5,7 +5,15 @@
 
 // The one description of every table: it drives the DDL, the grid captions and
 // hidden columns, and the length of every editor.
-enum class FieldType { AutoInc, Text, Number, Integer, Logical, Memo };
+enum class FieldType
+{
+    AutoInc,
+    Text,
+    Number,
+    Integer,
+    Logical,
+    Memo
+};
 
 struct FieldDef
 {

@@ -9,7 +9,8 @@ SingleInstance::SingleInstance(const QString &appDir)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    const QByteArray id = QCryptographicHash::hash(appDir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray id =
+        QCryptographicHash::hash(appDir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     m_lock = std::make_unique<QLockFile>(folder + "/kinetrum-" + QString::fromLatin1(id) + ".lock");
     m_lock->setStaleLockTime(0);
     m_acquired = m_lock->tryLock(0);

@@ -15,8 +15,9 @@ bool SqlConnection::open(const QString &connectionName, const QString &dataDir, 
 {
     const QString file = databaseFile(dataDir);
     const bool existed = QFileInfo::exists(file);
-    QSqlDatabase db = QSqlDatabase::contains(connectionName) ? QSqlDatabase::database(connectionName, false)
-                                                            : QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase("QSQLITE", connectionName);
     db.setDatabaseName(file);
     auto fail = [&](const QString &what, const QString &detail) {
         *error = what + "\r\r" + file + "\r" + detail;
@@ -28,19 +29,22 @@ bool SqlConnection::open(const QString &connectionName, const QString &dataDir, 
     QSqlQuery q(db);
     // A file that is not a database fails on its first read.
     if (!q.exec("PRAGMA schema_version"))
-        return fail(existed ? "데이터 파일이 손상되었거나 데이터베이스 파일이 아닙니다." : "데이터 파일을 만들 수 없습니다.",
+        return fail(existed ? "데이터 파일이 손상되었거나 데이터베이스 파일이 아닙니다."
+                            : "데이터 파일을 만들 수 없습니다.",
                     q.lastError().text());
     const int version = schemaVersion(db);
     if (version > Schema::Version)
-        return fail("이 데이터는 더 새로운 버전의 프로그램으로 만들어졌습니다.\r프로그램을 업데이트한 뒤 사용하세요.",
-                    QString("데이터 버전 %1, 프로그램 버전 %2").arg(version).arg(Schema::Version));
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA busy_timeout=5000",
-                               "PRAGMA foreign_keys=OFF"}) {
+        return fail(
+            "이 데이터는 더 새로운 버전의 프로그램으로 만들어졌습니다.\r프로그램을 업데이트한 뒤 사용하세요.",
+            QString("데이터 버전 %1, 프로그램 버전 %2").arg(version).arg(Schema::Version));
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                               "PRAGMA busy_timeout=5000", "PRAGMA foreign_keys=OFF"}) {
         if (!q.exec(pragma))
             return fail("데이터 파일을 열 수 없습니다.", q.lastError().text());
     }
     // journal_mode answers the mode it got: a folder where WAL cannot work is reported now.
-    if (!q.exec("PRAGMA journal_mode") || !q.next() || q.value(0).toString().compare("wal", Qt::CaseInsensitive) != 0)
+    if (!q.exec("PRAGMA journal_mode") || !q.next() ||
+        q.value(0).toString().compare("wal", Qt::CaseInsensitive) != 0)
         return fail("데이터 폴더에 쓸 수 없습니다.", q.lastError().text());
     return true;
 }

@@ -21,7 +21,8 @@ SystemInfo ReadSystemInfo()
         info.owner = QString::fromLocal8Bit(pw->pw_gecos).section(',', 0, 0);
     QFile meminfo("/proc/meminfo");
     if (meminfo.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression total("^MemTotal:\\s+(\\d+)\\s+kB", QRegularExpression::MultilineOption);
+        static const QRegularExpression total("^MemTotal:\\s+(\\d+)\\s+kB",
+                                              QRegularExpression::MultilineOption);
         const QRegularExpressionMatch m = total.match(QString::fromLatin1(meminfo.readAll()));
         if (m.hasMatch())
             info.memory = MemoryText(m.captured(1).toLongLong());

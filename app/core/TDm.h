@@ -33,12 +33,12 @@ public:
 
     QSqlDatabase Database;
 
-    DataTable *DbGomast, *DbSetUp, *DbUser, *DbDamdang, *DbVisit, *DbProgram, *DbRegistry, *DbGubun, *DbDaesang,
-        *DbProgramTime, *DbWeek, *DbSangMast, *DbInout, *DbInout2, *DbTicket, *DbInout3, *DbRaca, *DbRacaUsed,
-        *DbAccount, *DbGaejung, *DbTemp, *DbUserList, *DbRaca1;
-    DataSource *DsGomast, *DsSetUp, *DsUser, *DsDamdang, *DsVisit, *DsProgram, *DsRegistry, *DsGubun, *DsDaesang,
-        *DsProgramtime, *DsWeek, *DsSangMast, *DsInout, *DsInout2, *DsTicket, *DsInout3, *DsRaca, *DsRacaUsed,
-        *DsAccount, *DsGaejung, *DsTemp, *DsUserList, *DsRaca1;
+    DataTable *DbGomast, *DbSetUp, *DbUser, *DbDamdang, *DbVisit, *DbProgram, *DbRegistry, *DbGubun,
+        *DbDaesang, *DbProgramTime, *DbWeek, *DbSangMast, *DbInout, *DbInout2, *DbTicket, *DbInout3, *DbRaca,
+        *DbRacaUsed, *DbAccount, *DbGaejung, *DbTemp, *DbUserList, *DbRaca1;
+    DataSource *DsGomast, *DsSetUp, *DsUser, *DsDamdang, *DsVisit, *DsProgram, *DsRegistry, *DsGubun,
+        *DsDaesang, *DsProgramtime, *DsWeek, *DsSangMast, *DsInout, *DsInout2, *DsTicket, *DsInout3, *DsRaca,
+        *DsRacaUsed, *DsAccount, *DsGaejung, *DsTemp, *DsUserList, *DsRaca1;
 
     FreeQuery *QrAnalyze, *QrTotal, *QrSms, *DmQuery;
     QueryModel *DsAnalyze, *DsTotal, *DsSms;

@@ -50,7 +50,8 @@ bool tableExists(const QSqlDatabase &db, const QString &name)
 QString insertSetupDefaults(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    q.prepare("INSERT INTO \"Setup\" (Reader, Port, ReadStart, ReadEnd, CashRate, CreditRate, IncentRate, BirthChk, "
+    q.prepare("INSERT INTO \"Setup\" (Reader, Port, ReadStart, ReadEnd, CashRate, CreditRate, IncentRate, "
+              "BirthChk, "
               "MarryChk, BackupDate, BackupChk, Printer, Port2, PrinterUse, TitleStr, EndStr, BackupPath) "
               "VALUES ('KBWedge', 'NONE', 1, 5, 0, 0, 0, 1, 1, ?, 0, 'NONE', 'NONE', 0, NULL, NULL, ?)");
     q.addBindValue(DateText(Clock::today()));
@@ -135,7 +136,8 @@ QString UpgradeTables(const CreatedTables &created)
         const TableDef *def = Schema::find(table);
         for (const QString &field : fields) {
             QSqlQuery q(db);
-            q.exec(QString("ALTER TABLE \"%1\" ADD COLUMN %2").arg(def->name, Schema::columnSql(*def->field(field), false)));
+            q.exec(QString("ALTER TABLE \"%1\" ADD COLUMN %2")
+                       .arg(def->name, Schema::columnSql(*def->field(field), false)));
         }
     };
     if (!created.gomast && version == 1)

@@ -29,10 +29,11 @@ void DataGrid::setDataSource(DataSource *source)
     applyHiddenColumns();
     connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::followTable);
     connect(source->table(), &DataTable::currentChanged, this, &DataGrid::followTable);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (!m_syncing && current.isValid() && table()->state() == DataTable::State::Browse)
-            table()->moveTo(current.row());
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_syncing && current.isValid() && table()->state() == DataTable::State::Browse)
+                    table()->moveTo(current.row());
+            });
     followTable();
 }
 

@@ -52,7 +52,9 @@ void FieldBinder::load()
         const QVariant value = m_table->value(b.field);
         const QString text = shownValue(m_table->def().field(b.field), value);
         if (auto *edit = qobject_cast<QLineEdit *>(b.box)) {
-            edit->setText(KeyboardFilter::isMoney(edit) && !value.isNull() ? FormatAmountExact(value.toDouble()) : text);
+            edit->setText(KeyboardFilter::isMoney(edit) && !value.isNull()
+                              ? FormatAmountExact(value.toDouble())
+                              : text);
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(b.box)) {
             memo->setPlainText(text);
         } else if (auto *combo = qobject_cast<QComboBox *>(b.box)) {

@@ -16,8 +16,9 @@ const char *MoneyProperty = "kinetrumMoney";
 
 bool movesOnEnter(QObject *o)
 {
-    return qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QAbstractSpinBox *>(o) ||
-           qobject_cast<QCheckBox *>(o) || qobject_cast<QPushButton *>(o);
+    return qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) ||
+           qobject_cast<QAbstractSpinBox *>(o) || qobject_cast<QCheckBox *>(o) ||
+           qobject_cast<QPushButton *>(o);
 }
 
 // A line edit inside a combo box or spin box belongs to that box.
@@ -36,8 +37,8 @@ void moveFocus(QWidget *from, bool forward)
     QWidget *w = from;
     do {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
-            !w->isAncestorOf(from) && w->focusProxy() == nullptr) {
+        if (w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled() && !w->isAncestorOf(from) && w->focusProxy() == nullptr) {
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
@@ -122,7 +123,6 @@ bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
             return false;
         moveFocus(box, key->key() == Qt::Key_Down);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -18,14 +18,14 @@ class BoxBackend : public MessageBackend
 public:
     void show(QWidget *parent, Kind kind, const QString &text) override
     {
-        QMessageBox box(icon(kind), QApplication::applicationDisplayName(), displayText(text), QMessageBox::Ok,
-                        parent);
+        QMessageBox box(icon(kind), QApplication::applicationDisplayName(), displayText(text),
+                        QMessageBox::Ok, parent);
         box.exec();
     }
     bool ask(QWidget *parent, Kind kind, const QString &text) override
     {
-        QMessageBox box(icon(kind), QApplication::applicationDisplayName(), displayText(text), QMessageBox::NoButton,
-                        parent);
+        QMessageBox box(icon(kind), QApplication::applicationDisplayName(), displayText(text),
+                        QMessageBox::NoButton, parent);
         QPushButton *yes = box.addButton("예", QMessageBox::YesRole);
         box.setDefaultButton(box.addButton("아니오", QMessageBox::NoRole));
         box.exec();

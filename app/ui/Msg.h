@@ -10,7 +10,13 @@ class MessageBackend
 {
 public:
     virtual ~MessageBackend() = default;
-    enum class Kind { Information, Warning, Error, Confirmation };
+    enum class Kind
+    {
+        Information,
+        Warning,
+        Error,
+        Confirmation
+    };
     virtual void show(QWidget *parent, Kind kind, const QString &text) = 0;
     // Yes/No; a warning question shows the warning icon.
     virtual bool ask(QWidget *parent, Kind kind, const QString &text) = 0;

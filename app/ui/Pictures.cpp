@@ -35,13 +35,15 @@ QPixmap fromPicFolder(const QString &name)
 QPixmap SplashPicture()
 {
     const QPixmap file = fromPicFolder("splash.jpg");
-    return file.isNull() ? painted({480, 300}, QColor(24, 72, 128), QColor(12, 36, 64), "키네트럼", 32) : file;
+    return file.isNull() ? painted({480, 300}, QColor(24, 72, 128), QColor(12, 36, 64), "키네트럼", 32)
+                         : file;
 }
 
 QPixmap BackgroundPicture()
 {
     const QPixmap file = fromPicFolder("main.jpg");
-    return file.isNull() ? painted({1280, 800}, QColor(70, 110, 150), QColor(20, 40, 70), "키네트럼", 48) : file;
+    return file.isNull() ? painted({1280, 800}, QColor(70, 110, 150), QColor(20, 40, 70), "키네트럼", 48)
+                         : file;
 }
 
 QPixmap LoginPicture()

@@ -12,7 +12,8 @@
 namespace {
 QString link(const QString &target, const QString &text)
 {
-    return QString("<a href=\"%1\" style=\"color:#ffffa0\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped());
+    return QString("<a href=\"%1\" style=\"color:#ffffa0\">%2</a>")
+        .arg(target.toHtmlEscaped(), text.toHtmlEscaped());
 }
 } // namespace
 

@@ -78,17 +78,13 @@ void TFrmLogIn::btnLoginClick()
     QString level, error;
     const QString name = edtUser->currentText();
     switch (CheckLogin(TDm::ConnectionName, name, edtPasswd->text(), &level, &error)) {
-    case LoginResult::UnknownUser:
-        btnLogin->setText("등록되지 않은 사용자.");
-        return;
+    case LoginResult::UnknownUser: btnLogin->setText("등록되지 않은 사용자."); return;
     case LoginResult::WrongPassword:
         btnLogin->setText("비밀번호가 틀립니다.");
         edtPasswd->clear();
         edtPasswd->setFocus();
         return;
-    case LoginResult::Failed:
-        Msg::error(this, error);
-        return;
+    case LoginResult::Failed: Msg::error(this, error); return;
     case LoginResult::Ok:
         LogonName = name;
         LogonLevel = level;

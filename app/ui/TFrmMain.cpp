@@ -1,12 +1,12 @@
 #include "app/ui/TFrmMain.h"
 
 #include "app/core/AppFolders.h"
+#include "app/core/Clock.h"
 #include "app/core/DailyJobs.h"
 #include "app/core/Helpers.h"
 #include "app/core/MemberStatus.h"
 #include "app/core/Operators.h"
 #include "app/core/TDm.h"
-#include "app/core/Clock.h"
 #include "app/ui/Msg.h"
 #include "app/ui/Pictures.h"
 #include "app/ui/TFrmAbout.h"
@@ -44,7 +44,8 @@ TFrmMain::TFrmMain()
     resize(1024, 700);
 }
 
-QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &name, void (TFrmMain::*handler)())
+QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &name,
+                           void (TFrmMain::*handler)())
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
@@ -142,7 +143,8 @@ void TFrmMain::buildReportMenu(QMenu *reports)
           {"입장권 판매 현황", "menuTicketList", true},
           {"일별 판매 합계", "menuDailySalesSum", false},
           {"월별 판매 합계", "menuMonthlySalesSum", false}}},
-        {"방문 관련", {{"기간 방문 내역", "menuVisitList", false}, {"고객별  방문횟수", "menuCustVisitList", false}}},
+        {"방문 관련",
+         {{"기간 방문 내역", "menuVisitList", false}, {"고객별  방문횟수", "menuCustVisitList", false}}},
         {"라카 관련",
          {{"남성 라카 사용 현황", "menuManLockerList", false},
           {"여성 라카 사용 현황", "menuWoManLockerList", false},
@@ -190,7 +192,7 @@ QAction *TFrmMain::menuItem(const QString &name) const
     return nullptr;
 }
 
-template<class Screen> void TFrmMain::openModal()
+template <class Screen> void TFrmMain::openModal()
 {
     Screen screen(this);
     screen.exec();
@@ -259,13 +261,14 @@ void TFrmMain::RefreshMemberStatus()
     m_progress->show();
     QString error;
     // A failure leaves every status as it was; the refresh is tried again at the next activation.
-    ::RefreshMemberStatus(TDm::ConnectionName, Clock::today(),
-                          [this](int done, int total) {
-                              m_progress->setMaximum(total);
-                              m_progress->setValue(done);
-                              QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                          },
-                          &error);
+    ::RefreshMemberStatus(
+        TDm::ConnectionName, Clock::today(),
+        [this](int done, int total) {
+            m_progress->setMaximum(total);
+            m_progress->setValue(done);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        &error);
     Dm->DbGomast->refresh();
     m_progress->reset();
     m_progress->hide();

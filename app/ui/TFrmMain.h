@@ -40,8 +40,9 @@ private:
     void buildMenu();
     void buildReportMenu(QMenu *reports);
     void buildStatusBar();
-    QAction *addItem(QMenu *menu, const QString &caption, const QString &name, void (TFrmMain::*handler)() = nullptr);
-    template<class Screen> void openModal();
+    QAction *addItem(QMenu *menu, const QString &caption, const QString &name,
+                     void (TFrmMain::*handler)() = nullptr);
+    template <class Screen> void openModal();
     void menuSetupClick();
 
     QLabel *m_panels[PanelCount];

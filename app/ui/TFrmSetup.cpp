@@ -48,7 +48,8 @@ TFrmSetup::TFrmSetup(QWidget *parent) : QDialog(parent), m_binder(Dm->DbSetUp)
     cbPort = choices(this, ports << "NONE");
     cbPrinter = choices(this, {"YJ_360S/T", "SRP-350", "NONE"});
     cbPort2 = choices(this, {"COM1", "COM2", "NONE"});
-    for (QLineEdit **box : {&edtReadStart, &edtReadEnd, &edtCashRate, &edtCreditRate, &edtBirthChk, &edtBackupChk}) {
+    for (QLineEdit **box :
+         {&edtReadStart, &edtReadEnd, &edtCashRate, &edtCreditRate, &edtBirthChk, &edtBackupChk}) {
         *box = new QLineEdit(this);
         (*box)->setMaximumWidth(60);
         (*box)->setAlignment(Qt::AlignRight);
@@ -63,7 +64,7 @@ TFrmSetup::TFrmSetup(QWidget *parent) : QDialog(parent), m_binder(Dm->DbSetUp)
     readerForm->addRow("종  류", cbReader);
     readerForm->addRow("사용포트", cbPort);
     readerForm->addRow("유효자리", row(reader, {edtReadStart, new QLabel("부터", reader), edtReadEnd,
-                                              new QLabel("자리", reader)}));
+                                                new QLabel("자리", reader)}));
     auto *points = new QGroupBox("상품 판매시 적립율 설정", this);
     auto *pointsForm = new QFormLayout(points);
     pointsForm->addRow("현금 적립율", row(points, {edtCashRate, new QLabel("%", points)}));

@@ -17,7 +17,8 @@ public:
     explicit TFrmSetup(QWidget *parent = nullptr);
 
     QComboBox *cbReader, *cbPort, *cbPrinter, *cbPort2;
-    QLineEdit *edtReadStart, *edtReadEnd, *edtCashRate, *edtCreditRate, *edtBirthChk, *edtBackupChk, *edtBackupPath;
+    QLineEdit *edtReadStart, *edtReadEnd, *edtCashRate, *edtCreditRate, *edtBirthChk, *edtBackupChk,
+        *edtBackupPath;
     QCheckBox *chkPrinterUse;
     QPushButton *btnApply, *btnCancel;
 

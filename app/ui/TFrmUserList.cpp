@@ -81,12 +81,8 @@ void TFrmUserList::btnDeleteClick()
     if (users->isEmpty())
         return;
     switch (DeleteOperatorRule(LogonLevel, users->text("dName"))) {
-    case DeleteVerdict::RefuseMaster:
-        Msg::error(this, "마스터 관리자는  삭제 할 수 없습니다.");
-        return;
-    case DeleteVerdict::RefuseLevel:
-        Msg::warning(this, AddOperatorRefusal(LogonLevel));
-        return;
+    case DeleteVerdict::RefuseMaster: Msg::error(this, "마스터 관리자는  삭제 할 수 없습니다."); return;
+    case DeleteVerdict::RefuseLevel: Msg::warning(this, AddOperatorRefusal(LogonLevel)); return;
     case DeleteVerdict::Ask:
         if (Msg::question(this, "선택된 관리자가 삭제됩니다.\r\r관리자를 삭제할까요?") && !users->remove())
             Msg::error(this, users->lastError());

@@ -9,7 +9,7 @@
 // CommitEvery rows so the journal stays small.
 class BulkInsert
 {
-  public:
+public:
     static constexpr int CommitEvery = 100000;
 
     BulkInsert(const QString &connectionName, const QString &table, const QStringList &columns);
@@ -22,7 +22,7 @@ class BulkInsert
     qint64 rows() const { return m_rows; }
     QString error() const { return m_error; }
 
-  private:
+private:
     bool begin();
 
     QString m_connection;

@@ -28,12 +28,9 @@ MemberRef::Kind kindFor(Random &random)
 QString kindName(MemberRef::Kind kind)
 {
     switch (kind) {
-    case MemberRef::General:
-        return "일반회원";
-    case MemberRef::Period:
-        return "기간회원";
-    case MemberRef::Coupon:
-        return "쿠폰회원";
+    case MemberRef::General: return "일반회원";
+    case MemberRef::Period: return "기간회원";
+    case MemberRef::Coupon: return "쿠폰회원";
     }
     return {};
 }

@@ -7,7 +7,7 @@
 // platform, which the standard distributions do not promise.
 class Random
 {
-  public:
+public:
     explicit Random(std::uint64_t seed) : m_state(seed) {}
 
     std::uint64_t next()
@@ -24,6 +24,6 @@ class Random
     bool percent(int p) { return below(100) < p; }
     template <typename T> const T &pick(const QList<T> &items) { return items[below(int(items.size()))]; }
 
-  private:
+private:
     std::uint64_t m_state;
 };

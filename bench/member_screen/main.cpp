@@ -49,8 +49,8 @@ int main(int argc, char *argv[])
     LogonName = "bench";
     LogonLevel = Level::Unrestricted;
     LogonOk = 1;
-    out << "members: " << dm.DbGomast->recordCount() << ", peak RSS after opening the tables: "
-        << Megabytes(peakKb()) << Qt::endl;
+    out << "members: " << dm.DbGomast->recordCount()
+        << ", peak RSS after opening the tables: " << Megabytes(peakKb()) << Qt::endl;
 
     QElapsedTimer timer;
     timer.start();

@@ -60,11 +60,10 @@ bool AppendNewMember(DataTable *members, const QString &gono, const QString &nam
 {
     const QString day = DateText(today);
     const QList<std::pair<const char *, QVariant>> values{
-        {"Gono", gono},          {"Name", name},     {"Gubun", "기간회원"}, {"Status", "F"},
-        {"Incount", 0},          {"Outcount", 0},    {"Jancount", 0},       {"OutPay", 0},
-        {"BonusJanPay", 0},      {"MiPay", 0},       {"FirstDate", day},    {"LastDate", day},
-        {"StartDate", " "},      {"EndDate", " "},   {"Dmto", "자택"},      {"Dmyn", "발송함"},
-        {"Nai", 0}};
+        {"Gono", gono},     {"Name", name},    {"Gubun", "기간회원"}, {"Status", "F"},    {"Incount", 0},
+        {"Outcount", 0},    {"Jancount", 0},   {"OutPay", 0},         {"BonusJanPay", 0}, {"MiPay", 0},
+        {"FirstDate", day}, {"LastDate", day}, {"StartDate", " "},    {"EndDate", " "},   {"Dmto", "자택"},
+        {"Dmyn", "발송함"}, {"Nai", 0}};
     if (!members->append()) {
         *error = members->lastError();
         return false;
@@ -84,8 +83,8 @@ bool IsMemberKind(const QString &kind)
     return Kinds.contains(kind);
 }
 
-QString StatusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate, double jancount,
-                        const QDate &today)
+QString StatusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate,
+                        double jancount, const QDate &today)
 {
     if (kind == "일반회원")
         return "Anyall";
@@ -140,9 +139,10 @@ bool DeleteMember(const QString &connectionName, qint64 memberKey, QString *erro
         return false;
     }
     if (!gono.isNull()) {
-        if (!run(q, QString("UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
-                            "prePay = 0, Status = 0 WHERE Gono = ?")
-                        .arg(lockers),
+        if (!run(q,
+                 QString("UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
+                         "prePay = 0, Status = 0 WHERE Gono = ?")
+                     .arg(lockers),
                  {gono}, error))
             return false;
         for (const QString &table : MemberRows)
@@ -168,8 +168,10 @@ bool DeleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKe
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     if (!run(q, "DELETE FROM \"Visit\" WHERE rowid = ?", {visitKey}, error))
         return false;
-    if (!run(q, "UPDATE \"Gomast\" SET Incount = coalesce(Incount, 0) - 1, Jancount = CASE WHEN Gubun = '쿠폰회원' "
-                "THEN coalesce(Jancount, 0) + 1 ELSE Jancount END WHERE rowid = ?",
+    if (!run(q,
+             "UPDATE \"Gomast\" SET Incount = coalesce(Incount, 0) - 1, Jancount = CASE WHEN Gubun = "
+             "'쿠폰회원' "
+             "THEN coalesce(Jancount, 0) + 1 ELSE Jancount END WHERE rowid = ?",
              {memberKey}, error))
         return false;
     if (!tx.commit()) {
@@ -183,8 +185,9 @@ std::optional<MemberCounts> CountMembers(const QString &connectionName, bool wit
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     const QString active = "(SELECT count(*) FROM \"Gomast\" WHERE Status = 'True' AND Gubun = '%1')";
-    const QString sql = "SELECT (SELECT count(*) FROM \"Gomast\"), " +
-                        (withActive ? active.arg("기간회원") + ", " + active.arg("쿠폰회원") : QString("0, 0"));
+    const QString sql =
+        "SELECT (SELECT count(*) FROM \"Gomast\"), " +
+        (withActive ? active.arg("기간회원") + ", " + active.arg("쿠폰회원") : QString("0, 0"));
     if (!q.exec(sql) || !q.next()) {
         *error = q.lastError().text();
         return std::nullopt;

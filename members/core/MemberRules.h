@@ -17,8 +17,8 @@ bool AppendNewMember(DataTable *members, const QString &gono, const QString &nam
                      QString *error);
 
 // The status a member is stored with when the entry form is confirmed.
-QString StatusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate, double jancount,
-                        const QDate &today);
+QString StatusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate,
+                        double jancount, const QDate &today);
 bool IsMemberKind(const QString &kind);
 
 // Posts the member being edited and writes its name into every table that

@@ -13,7 +13,7 @@
 // leap month, so the flag a conversion leaves behind steers the next one.
 class TSolarLunar
 {
-  public:
+public:
     // Starts on today's date.
     TSolarLunar();
     // Starts on today's date but holds the given leap flag for the next lunar date set,
@@ -49,7 +49,7 @@ class TSolarLunar
     // Mean solar terms of the solar month that contains the moment.
     static SolarTerms meanSolarTerms(const QDateTime &moment);
 
-  private:
+private:
     QString m_solar;
     QString m_lunar;
     bool m_intercalary = false;

@@ -5,5 +5,11 @@
 // Puts a picture file into the photo folder as a JPEG. The kind is read from
 // the file's content, not its name: a JPEG is kept as it is, a bitmap is
 // converted, anything else is refused. Nothing is written unless the picture reads.
-enum class PhotoSave { Saved, NotBmpOrJpeg, Damaged, WriteFailed };
+enum class PhotoSave
+{
+    Saved,
+    NotBmpOrJpeg,
+    Damaged,
+    WriteFailed
+};
 PhotoSave SaveMemberPhoto(const QString &source, const QString &target, QString *error);

@@ -7,7 +7,10 @@ class StatusColours : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    StatusColours(int statusColumn, QObject *parent) : QStyledItemDelegate(parent), m_statusColumn(statusColumn) {}
+    StatusColours(int statusColumn, QObject *parent)
+        : QStyledItemDelegate(parent), m_statusColumn(statusColumn)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

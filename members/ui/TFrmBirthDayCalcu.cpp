@@ -37,13 +37,14 @@ void TFrmBirthDayCalcu::btnRunClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool done = RecalculateBirthdays(TDm::ConnectionName, Clock::today(),
-                                           [this](int row, int total) {
-                                               ProgressBar->setMaximum(total);
-                                               ProgressBar->setValue(row);
-                                               QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                           },
-                                           &error);
+    const bool done = RecalculateBirthdays(
+        TDm::ConnectionName, Clock::today(),
+        [this](int row, int total) {
+            ProgressBar->setMaximum(total);
+            ProgressBar->setValue(row);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        &error);
     Dm->DbGomast->refresh();
     QApplication::restoreOverrideCursor();
     if (done)

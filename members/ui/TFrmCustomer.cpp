@@ -128,8 +128,9 @@ QWidget *TFrmCustomer::buildStatusLine()
     lblCoupon = new QLabel(line);
     chkCount = new QCheckBox(line);
     chkCount->setFocusPolicy(Qt::NoFocus);
-    for (const auto &[caption, value] : {std::pair{"총 고객수 : ", lblTotal}, std::pair{"기간 인원 : ", lblPeriod},
-                                         std::pair{"쿠폰 인원 : ", lblCoupon}}) {
+    for (const auto &[caption, value] :
+         {std::pair{"총 고객수 : ", lblTotal}, std::pair{"기간 인원 : ", lblPeriod},
+          std::pair{"쿠폰 인원 : ", lblCoupon}}) {
         layout->addWidget(new QLabel(QString::fromUtf8(caption), line));
         value->setMinimumWidth(60);
         layout->addWidget(value);
@@ -138,9 +139,10 @@ QWidget *TFrmCustomer::buildStatusLine()
     layout->addStretch();
     btnNew = button(line, "신규", "회원을 신규로 등록합니다.\r\n단축키 : INSERT");
     btnEdit = button(line, "수정", "선택한 회원 또는 프로그램 등록 내용 정보를 수정합니다.");
-    btnDelete = button(line, "삭제",
-                       "선택된 회원, 방문내역,  프로그램 등록 내역, 상품 판매 내역, 쿠폰 판매 내역, 입장권 판매 내역을  "
-                       "삭제합니다.\r\n단축키 : DELETE ");
+    btnDelete = button(
+        line, "삭제",
+        "선택된 회원, 방문내역,  프로그램 등록 내역, 상품 판매 내역, 쿠폰 판매 내역, 입장권 판매 내역을  "
+        "삭제합니다.\r\n단축키 : DELETE ");
     btnFind = button(line, "찾기", "회원을 찾습니다.\r\n단축키 : SPACE BAR");
     btnVisit = button(line, "방문", "선택한 회원을 방문처리합니다.\r\n단축키 : ENTER");
     btnTicket = button(line, "티켓2", "일일 입장권을 판매합니다.\r\n단축키 : F2");
@@ -151,8 +153,8 @@ QWidget *TFrmCustomer::buildStatusLine()
     // Their screens arrive with the search, check-in, ticket, registration, sale and payment work.
     for (QPushButton *later : {btnFind, btnVisit, btnTicket, btnRegistry, btnSale, btnPayment})
         later->setEnabled(false);
-    for (QPushButton *b : {btnNew, btnEdit, btnDelete, btnFind, btnVisit, btnTicket, btnRegistry, btnSale, btnPayment,
-                           btnClose})
+    for (QPushButton *b : {btnNew, btnEdit, btnDelete, btnFind, btnVisit, btnTicket, btnRegistry, btnSale,
+                           btnPayment, btnClose})
         layout->addWidget(b);
     return line;
 }
@@ -258,8 +260,8 @@ void TFrmCustomer::installGridKeys()
         {Qt::Key_F4, [] {}},
         {Qt::Key_F5, [] {}},
     };
-    for (DataGrid *grid : {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2,
-                           DBGridRacaUsed})
+    for (DataGrid *grid :
+         {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2, DBGridRacaUsed})
         KeyboardFilter::installKeys(grid, keys);
 }
 
@@ -284,7 +286,8 @@ void TFrmCustomer::FormActivate()
 void TFrmCustomer::RefreshCounts()
 {
     QString error;
-    const std::optional<MemberCounts> counts = CountMembers(TDm::ConnectionName, chkCount->isChecked(), &error);
+    const std::optional<MemberCounts> counts =
+        CountMembers(TDm::ConnectionName, chkCount->isChecked(), &error);
     if (!counts) {
         Msg::error(this, error);
         return;
@@ -341,7 +344,8 @@ void TFrmCustomer::SaveGridLayout()
         if (header->isSectionHidden(column))
             continue;
         const QString field = Dm->DbGomast->def().fields[column].name;
-        ok = ini.writeString("Gomast", QString::number(n++), field + ',' + QString::number(header->sectionSize(column)));
+        ok = ini.writeString("Gomast", QString::number(n++),
+                             field + ',' + QString::number(header->sectionSize(column)));
     }
     if (!ok || !ini.writeBool("Cnt", "0", chkCount->isChecked()))
         Msg::error(this, "화면 설정을 저장할 수 없습니다.\r\r" + ini.lastError());
@@ -360,7 +364,8 @@ void TFrmCustomer::btnNewClick()
         return;
     DataTable *members = Dm->DbGomast;
     members->setIndexName("IName");
-    if (members->locate("Name", name) && !Msg::question(this, "같은 이름이 이미 있습니다.\r\r 등록하시겠습니까?"))
+    if (members->locate("Name", name) &&
+        !Msg::question(this, "같은 이름이 이미 있습니다.\r\r 등록하시겠습니까?"))
         return;
     AddMember(this, name);
     FormActivate();
@@ -442,17 +447,12 @@ void TFrmCustomer::btnPhotoFileClick()
     const QString fileName = PhotoFileName(members->text("Gono"));
     QString error;
     switch (SaveMemberPhoto(source, PhotoPath(Dm->photoFolder(), fileName), &error)) {
-    case PhotoSave::NotBmpOrJpeg:
-        Msg::warning(this, "파일을 형식이 BMP 또는 JPG 형식만 지원됩니다.");
-        return;
+    case PhotoSave::NotBmpOrJpeg: Msg::warning(this, "파일을 형식이 BMP 또는 JPG 형식만 지원됩니다."); return;
     case PhotoSave::Damaged:
         Msg::warning(this, "그림 파일을 읽을 수 없습니다. 파일이 손상되었을 수 있습니다.\r\r" + error);
         return;
-    case PhotoSave::WriteFailed:
-        Msg::error(this, "사진을 저장할 수 없습니다.\r\r" + error);
-        return;
-    case PhotoSave::Saved:
-        break;
+    case PhotoSave::WriteFailed: Msg::error(this, "사진을 저장할 수 없습니다.\r\r" + error); return;
+    case PhotoSave::Saved: break;
     }
     if (!members->edit() || !members->setValue("imgpath", fileName) || !members->post()) {
         Msg::error(this, members->lastError());

@@ -24,11 +24,13 @@ public:
     QTabWidget *PageControl, *DetailTabs;
     QLabel *lblTotal, *lblPeriod, *lblCoupon, *imgPhoto;
     QCheckBox *chkCount;
-    QPushButton *btnNew, *btnEdit, *btnDelete, *btnFind, *btnVisit, *btnTicket, *btnRegistry, *btnSale, *btnPayment,
-        *btnClose, *btnPhotoFile, *btnPhotoCam, *btnPhotoDelete;
-    DataGrid *DBGridCust, *DBGridVisit, *DBGridRegistry, *DBGridInout, *DBGridInout3, *DBGridInout2, *DBGridRacaUsed;
-    QLineEdit *edtName, *edtGubun, *edtTel1, *edtHandPhone, *edtOutPay, *edtMiPay, *edtBonusJanPay, *edtDamdang,
-        *edtJuso11, *edtJuso12, *edtIncount, *edtJancount, *edtStartDate, *edtEndDate, *edtRacaNo, *edtYBirthDay;
+    QPushButton *btnNew, *btnEdit, *btnDelete, *btnFind, *btnVisit, *btnTicket, *btnRegistry, *btnSale,
+        *btnPayment, *btnClose, *btnPhotoFile, *btnPhotoCam, *btnPhotoDelete;
+    DataGrid *DBGridCust, *DBGridVisit, *DBGridRegistry, *DBGridInout, *DBGridInout3, *DBGridInout2,
+        *DBGridRacaUsed;
+    QLineEdit *edtName, *edtGubun, *edtTel1, *edtHandPhone, *edtOutPay, *edtMiPay, *edtBonusJanPay,
+        *edtDamdang, *edtJuso11, *edtJuso12, *edtIncount, *edtJancount, *edtStartDate, *edtEndDate,
+        *edtRacaNo, *edtYBirthDay;
     QPlainTextEdit *memMemo;
     QString WedgeBuffer;
 

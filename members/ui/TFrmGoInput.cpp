@@ -152,8 +152,8 @@ QWidget *TFrmGoInput::buildWorkTab()
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
     const QList<std::tuple<QLineEdit **, const char *, const char *>> boxes{
-        {&edtJikup, "직 업", "Jikup"}, {&edtCompany, "직 장", "Company"}, {&edtBuseo, "부 서", "Buseo"},
-        {&edtJikwi, "직 위", "Jikwi"}, {&edtTel2, "전 화", "Tel2"},       {&edtFax, "팩 스", "Fax"},
+        {&edtJikup, "직 업", "Jikup"},    {&edtCompany, "직 장", "Company"},  {&edtBuseo, "부 서", "Buseo"},
+        {&edtJikwi, "직 위", "Jikwi"},    {&edtTel2, "전 화", "Tel2"},        {&edtFax, "팩 스", "Fax"},
         {&edtPost2, "우편번호", "Post2"}, {&edtJuso21, "직장주소", "Juso21"}, {&edtJuso22, "", "Juso22"}};
     for (const auto &[edit, label, field] : boxes)
         form->addRow(QString::fromUtf8(label), newBox(page, edit, field));
@@ -175,7 +175,8 @@ QWidget *TFrmGoInput::buildAccountTab()
     }
     form->addRow("총매출", pair(page, edtOutPay, "미수금", edtMiPay));
     form->addRow("적립금", pair(page, edtBonusJanPay, "방문횟수", box(&edtIncount, "Incount")));
-    form->addRow("등록일", pair(page, box(&edtFirstDate, "FirstDate"), "최종방문", box(&edtLastDate, "LastDate")));
+    form->addRow("등록일",
+                 pair(page, box(&edtFirstDate, "FirstDate"), "최종방문", box(&edtLastDate, "LastDate")));
     cbDmto = choices(page, {"자택", "직장"});
     cbDmyn = choices(page, {"발송함", "발송안함"});
     m_binder.bind(cbDmto, "Dmto");
@@ -187,7 +188,8 @@ QWidget *TFrmGoInput::buildAccountTab()
         date->setPlaceholderText("YYYY-MM-DD");
     }
     form->addRow("이용시간", pair(page, box(&edtStartTime, "StartTime"), "~", box(&edtEndTime, "EndTime")));
-    form->addRow("등록합계", pair(page, box(&edtOutcount, "Outcount"), "잔여횟수", box(&edtJancount, "Jancount")));
+    form->addRow("등록합계",
+                 pair(page, box(&edtOutcount, "Outcount"), "잔여횟수", box(&edtJancount, "Jancount")));
     cbDamdang = choices(page, {});
     m_binder.bind(cbDamdang, "DamdangName");
     form->addRow("담당자", cbDamdang);
@@ -232,7 +234,8 @@ void TFrmGoInput::btnOkClick()
     DataTable *members = Dm->DbGomast;
     QString error;
     if (!m_binder.store(&error) || !members->setValue("BirthDay", edtBirthDay->text()) ||
-        !members->setValue("StartDate", edtStartDate->text()) || !members->setValue("EndDate", edtEndDate->text()) ||
+        !members->setValue("StartDate", edtStartDate->text()) ||
+        !members->setValue("EndDate", edtEndDate->text()) ||
         !members->setValue("Status", StatusOnConfirm(kind, edtStartDate->text(), edtEndDate->text(),
                                                      members->number("Jancount"), Clock::today())) ||
         !ConfirmMember(members, &error)) {

@@ -25,7 +25,8 @@ public:
         *edtPost1, *edtJuso11, *edtJuso12, *edtEmail;
     QComboBox *cbGubun, *cbSex, *cbEm;
     JunoBox *edtJuno;
-    QLineEdit *edtJikup, *edtCompany, *edtBuseo, *edtJikwi, *edtTel2, *edtFax, *edtPost2, *edtJuso21, *edtJuso22;
+    QLineEdit *edtJikup, *edtCompany, *edtBuseo, *edtJikwi, *edtTel2, *edtFax, *edtPost2, *edtJuso21,
+        *edtJuso22;
     QLineEdit *edtOutPay, *edtMiPay, *edtBonusJanPay, *edtIncount, *edtFirstDate, *edtLastDate, *edtStartDate,
         *edtEndDate, *edtStartTime, *edtEndTime, *edtOutcount, *edtJancount;
     QComboBox *cbDmto, *cbDmyn, *cbDamdang;

@@ -14,7 +14,7 @@ class QWidget;
 class TFrmPostFind : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     explicit TFrmPostFind(QSqlQueryModel *result, QWidget *parent = nullptr);
 
     DataGrid *DBGrid;

@@ -6,14 +6,10 @@
 AttributeFields FieldsOf(Attribute attribute)
 {
     switch (attribute) {
-    case Attribute::Gubun:
-        return {"GubunCode", "Gubun"};
-    case Attribute::Daesang:
-        return {"DaesangCode", "Daesang"};
-    case Attribute::Time:
-        return {"TimeCode", "ProgramTime"};
-    case Attribute::Week:
-        return {"WeekCode", "Week"};
+    case Attribute::Gubun: return {"GubunCode", "Gubun"};
+    case Attribute::Daesang: return {"DaesangCode", "Daesang"};
+    case Attribute::Time: return {"TimeCode", "ProgramTime"};
+    case Attribute::Week: return {"WeekCode", "Week"};
     }
     return {};
 }
@@ -21,14 +17,10 @@ AttributeFields FieldsOf(Attribute attribute)
 AttributeList ListOf(const TDm &dm, Attribute attribute)
 {
     switch (attribute) {
-    case Attribute::Gubun:
-        return {dm.DbGubun, dm.DsGubun};
-    case Attribute::Daesang:
-        return {dm.DbDaesang, dm.DsDaesang};
-    case Attribute::Time:
-        return {dm.DbProgramTime, dm.DsProgramtime};
-    case Attribute::Week:
-        return {dm.DbWeek, dm.DsWeek};
+    case Attribute::Gubun: return {dm.DbGubun, dm.DsGubun};
+    case Attribute::Daesang: return {dm.DbDaesang, dm.DsDaesang};
+    case Attribute::Time: return {dm.DbProgramTime, dm.DsProgramtime};
+    case Attribute::Week: return {dm.DbWeek, dm.DsWeek};
     }
     return {};
 }

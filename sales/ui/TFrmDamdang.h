@@ -9,7 +9,7 @@ class QPushButton;
 class TFrmDamdang : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     explicit TFrmDamdang(QWidget *parent = nullptr);
 
     QPushButton *btnInput, *btnEdit, *btnDelete, *btnclose;

@@ -15,7 +15,7 @@ class QPushButton;
 class TFrmDamdangInput : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     explicit TFrmDamdangInput(QWidget *parent = nullptr);
 
     QLineEdit *edtName;
@@ -29,10 +29,10 @@ class TFrmDamdangInput : public QDialog
     void DBComboBox1Change();
     void btnOkClick();
 
-  protected:
+protected:
     void done(int result) override;
 
-  private:
+private:
     FieldBinder m_binder;
     // The leap flag carries from one conversion to the next while the dialog is open.
     TSolarLunar m_converter{true};

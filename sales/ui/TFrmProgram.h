@@ -9,7 +9,7 @@ class QPushButton;
 class TFrmProgram : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     explicit TFrmProgram(QWidget *parent = nullptr);
 
     QPushButton *btnInsert, *btnEdit, *btnDelete, *btnClose;

@@ -14,7 +14,7 @@ class QPushButton;
 class TFrmProgramInPut : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     explicit TFrmProgramInPut(QWidget *parent = nullptr);
 
     QLineEdit *edtProgramCode, *edtProgramName;
@@ -27,11 +27,11 @@ class TFrmProgramInPut : public QDialog
     DataGrid *pickList(Attribute attribute) const;
     void btnOkClick();
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
-  private:
+private:
     struct AttributeBoxes
     {
         Attribute attribute;

@@ -11,7 +11,7 @@ class QPushButton;
 class TFrmProgramInit : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     explicit TFrmProgramInit(QWidget *parent = nullptr);
 
     QPushButton *btnAdd1, *btnEdit1, *btnDelete1;
@@ -33,7 +33,7 @@ class TFrmProgramInit : public QDialog
     void btnEdit4Click() { editCode(3); }
     void btnDelete4Click() { deleteCode(3); }
 
-  private:
+private:
     void addCode(int panel);
     void editCode(int panel);
     void deleteCode(int panel);

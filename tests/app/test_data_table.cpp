@@ -213,7 +213,8 @@ private slots:
         for (int i = 0; i < 300; ++i)
             addMember(dm->DbGomast, QString("%1").arg(i + 2, 5, 10, QChar('0')), "회원");
         QCOMPARE(dm->DsGomast->rowCount(), 301);
-        QCOMPARE(dm->DsGomast->data(dm->DsGomast->index(300, dm->DsGomast->columnOf("Gono"))).toString(), "00301");
+        QCOMPARE(dm->DsGomast->data(dm->DsGomast->index(300, dm->DsGomast->columnOf("Gono"))).toString(),
+                 "00301");
     }
 
     void analyzeQueryFormatsNumbers()

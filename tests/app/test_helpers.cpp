@@ -23,17 +23,28 @@ private slots:
         QTest::addColumn<QString>("sex");
         QTest::addColumn<QString>("birth");
         QTest::addColumn<int>("age");
-        QTest::newRow("1900s man") << "800101-1000008" << true << "남" << "1980-01-01" << 2026 - 1980 + 1;
-        QTest::newRow("2000s woman") << "050101-4000007" << true << "여" << "2005-01-01" << 22;
-        QTest::newRow("1900s woman") << "751231-2000004" << true << "여" << "1975-12-31" << 52;
-        QTest::newRow("blank after sixth digit") << "800101 -1000008" << true << "남" << "1980-01-01" << 47;
-        QTest::newRow("any seventh character") << "800101x1000008" << true << "남" << "1980-01-01" << 47;
-        QTest::newRow("13 digits") << "8001011000008" << false << "" << "" << 0;
-        QTest::newRow("wrong check digit") << "800101-1000009" << false << "" << "" << 0;
-        QTest::newRow("letter") << "80010a-1000008" << false << "" << "" << 0;
-        QTest::newRow("digit 5 in position 8") << "800101-5000009" << false << "" << "" << 0;
-        QTest::newRow("empty") << "" << false << "" << "" << 0;
-        QTest::newRow("date not checked") << "801399-1000005" << true << "남" << "1980-13-99" << 47;
+        QTest::newRow("1900s man") << "800101-1000008" << true << "남"
+                                   << "1980-01-01" << 2026 - 1980 + 1;
+        QTest::newRow("2000s woman") << "050101-4000007" << true << "여"
+                                     << "2005-01-01" << 22;
+        QTest::newRow("1900s woman") << "751231-2000004" << true << "여"
+                                     << "1975-12-31" << 52;
+        QTest::newRow("blank after sixth digit") << "800101 -1000008" << true << "남"
+                                                 << "1980-01-01" << 47;
+        QTest::newRow("any seventh character") << "800101x1000008" << true << "남"
+                                               << "1980-01-01" << 47;
+        QTest::newRow("13 digits") << "8001011000008" << false << ""
+                                   << "" << 0;
+        QTest::newRow("wrong check digit") << "800101-1000009" << false << ""
+                                           << "" << 0;
+        QTest::newRow("letter") << "80010a-1000008" << false << ""
+                                << "" << 0;
+        QTest::newRow("digit 5 in position 8") << "800101-5000009" << false << ""
+                                               << "" << 0;
+        QTest::newRow("empty") << "" << false << ""
+                               << "" << 0;
+        QTest::newRow("date not checked") << "801399-1000005" << true << "남"
+                                          << "1980-13-99" << 47;
     }
     void checkJuno()
     {

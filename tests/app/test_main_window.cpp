@@ -64,8 +64,8 @@ private slots:
         // Items whose screens are not in this release stay off for everyone.
         for (const char *name : {"menuAccount", "menuTicket", "menuCustlist", "menuPaySum"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
-        for (const char *name : {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu",
-                                 "menuProgramInit", "menuDamdang"})
+        for (const char *name : {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser",
+                                 "menuAbout", "menuBirthDayCalcu", "menuProgramInit", "menuDamdang"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");
@@ -167,7 +167,8 @@ private slots:
         });
         main.menuItem("menuSetup")->trigger();
         ReaderConnection other(dir.dataDir());
-        QCOMPARE(other.scalar("SELECT Port || '/' || Port2 || '/' || ReadEnd FROM Setup").toString(), "COM1/COM2/6.0");
+        QCOMPARE(other.scalar("SELECT Port || '/' || Port2 || '/' || ReadEnd FROM Setup").toString(),
+                 "COM1/COM2/6.0");
         QCOMPARE(other.scalar("SELECT BackupPath FROM Setup").toString(), dir.file("Backup"));
 
         onNextModal<TFrmSetup>([](TFrmSetup &f) {

@@ -54,13 +54,15 @@ private slots:
         QTest::addColumn<QList<Registration>>("registrations");
         QTest::addColumn<QString>("status");
         const QList<Registration> march{{"2024-03-01", "2024-03-31"}};
-        QTest::newRow("inside the period") << "2024-03-15" << QVariant("기간회원") << QVariant() << march << "True";
+        QTest::newRow("inside the period")
+            << "2024-03-15" << QVariant("기간회원") << QVariant() << march << "True";
         QTest::newRow("first day") << "2024-03-01" << QVariant("기간회원") << QVariant() << march << "True";
         QTest::newRow("last day") << "2024-03-31" << QVariant("기간회원") << QVariant() << march << "True";
         QTest::newRow("day after") << "2024-04-01" << QVariant("기간회원") << QVariant() << march << "False";
-        QTest::newRow("starts tomorrow") << "2024-02-29" << QVariant("기간회원") << QVariant() << march << "False";
-        QTest::newRow("no registration") << "2024-03-15" << QVariant("기간회원") << QVariant()
-                                         << QList<Registration>() << "False";
+        QTest::newRow("starts tomorrow")
+            << "2024-02-29" << QVariant("기간회원") << QVariant() << march << "False";
+        QTest::newRow("no registration")
+            << "2024-03-15" << QVariant("기간회원") << QVariant() << QList<Registration>() << "False";
         QTest::newRow("ended yesterday, another running")
             << "2024-03-15" << QVariant("기간회원") << QVariant()
             << QList<Registration>{{"2024-02-01", "2024-03-14"}, {"2024-03-10", "2024-04-30"}} << "True";
@@ -70,17 +72,19 @@ private slots:
         QTest::newRow("earliest running start counts")
             << "2024-03-15" << QVariant("기간회원") << QVariant()
             << QList<Registration>{{"2024-03-01", "2024-03-20"}, {"2024-04-01", "2024-04-30"}} << "True";
-        QTest::newRow("coupon with none left") << "2024-03-15" << QVariant("쿠폰회원") << QVariant(0.0)
-                                               << QList<Registration>() << "False";
-        QTest::newRow("coupon with 3") << "2024-03-15" << QVariant("쿠폰회원") << QVariant(3.0)
-                                       << QList<Registration>() << "True";
-        QTest::newRow("coupon empty count") << "2024-03-15" << QVariant("쿠폰회원") << QVariant()
-                                            << QList<Registration>() << "False";
-        QTest::newRow("coupon negative") << "2024-03-15" << QVariant("쿠폰회원") << QVariant(-2.0)
-                                         << QList<Registration>() << "False";
-        QTest::newRow("general member") << "2024-03-15" << QVariant("일반회원") << QVariant() << march << "Anyall";
+        QTest::newRow("coupon with none left")
+            << "2024-03-15" << QVariant("쿠폰회원") << QVariant(0.0) << QList<Registration>() << "False";
+        QTest::newRow("coupon with 3")
+            << "2024-03-15" << QVariant("쿠폰회원") << QVariant(3.0) << QList<Registration>() << "True";
+        QTest::newRow("coupon empty count")
+            << "2024-03-15" << QVariant("쿠폰회원") << QVariant() << QList<Registration>() << "False";
+        QTest::newRow("coupon negative")
+            << "2024-03-15" << QVariant("쿠폰회원") << QVariant(-2.0) << QList<Registration>() << "False";
+        QTest::newRow("general member")
+            << "2024-03-15" << QVariant("일반회원") << QVariant() << march << "Anyall";
         QTest::newRow("empty kind") << "2024-03-15" << QVariant() << QVariant(3.0) << march << "unchanged";
-        QTest::newRow("unknown kind") << "2024-03-15" << QVariant("VIP") << QVariant() << march << "unchanged";
+        QTest::newRow("unknown kind")
+            << "2024-03-15" << QVariant("VIP") << QVariant() << march << "unchanged";
     }
     void refresh()
     {
@@ -95,8 +99,12 @@ private slots:
         addMember(dm->Database, "00002", "기간회원", QVariant(), {{"2020-01-01", "2030-12-31"}});
         QString error;
         QList<std::pair<int, int>> steps;
-        QVERIFY2(RefreshMemberStatus(TDm::ConnectionName, QDate::fromString(today, Qt::ISODate),
-                                     [&](int done, int total) { steps.append({done, total}); }, &error),
+        QVERIFY2(RefreshMemberStatus(
+                     TDm::ConnectionName, QDate::fromString(today, Qt::ISODate),
+                     [&](int done, int total) {
+                         steps.append({done, total});
+                     },
+                     &error),
                  qPrintable(error));
         ReaderConnection other(dir.dataDir());
         QTEST(other.scalar("SELECT Status FROM Gomast WHERE Gono = '00001'").toString(), "status");
@@ -109,17 +117,19 @@ private slots:
         TestAppDir dir;
         TDm *dm = dir.openDm();
         QSqlQuery q(dm->Database);
-        QVERIFY(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
-                       "INSERT INTO Gomast (Gono, Gubun, Jancount) SELECT printf('%05d', i), "
-                       "CASE i % 3 WHEN 0 THEN '일반회원' WHEN 1 THEN '쿠폰회원' ELSE '기간회원' END, i % 2 FROM n"));
+        QVERIFY(q.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+            "INSERT INTO Gomast (Gono, Gubun, Jancount) SELECT printf('%05d', i), "
+            "CASE i % 3 WHEN 0 THEN '일반회원' WHEN 1 THEN '쿠폰회원' ELSE '기간회원' END, i % 2 FROM n"));
         QString error;
         int calls = 0, last = 0;
-        QVERIFY(RefreshMemberStatus(TDm::ConnectionName, QDate(2024, 3, 15),
-                                    [&](int done, int) {
-                                        ++calls;
-                                        last = done;
-                                    },
-                                    &error));
+        QVERIFY(RefreshMemberStatus(
+            TDm::ConnectionName, QDate(2024, 3, 15),
+            [&](int done, int) {
+                ++calls;
+                last = done;
+            },
+            &error));
         QVERIFY(calls >= 3);
         QCOMPARE(last, 12000);
         ReaderConnection other(dir.dataDir());
@@ -133,7 +143,8 @@ private slots:
         dir.openDm();
         QString error;
         bool called = false;
-        QVERIFY(RefreshMemberStatus(TDm::ConnectionName, QDate(2024, 3, 15), [&](int, int) { called = true; }, &error));
+        QVERIFY(RefreshMemberStatus(
+            TDm::ConnectionName, QDate(2024, 3, 15), [&](int, int) { called = true; }, &error));
         QVERIFY(!called);
     }
 

@@ -36,7 +36,7 @@ void logOn(const QString &name, const QString &level)
 }
 
 // Runs a modal screen and acts on it once it is up; the action closes it.
-template<class Screen, class Action> void whileOpen(Screen &screen, Action action)
+template <class Screen, class Action> void whileOpen(Screen &screen, Action action)
 {
     QTimer::singleShot(0, &screen, [&] { action(screen); });
     screen.exec();
@@ -147,12 +147,18 @@ private slots:
         QTest::addColumn<int>("deleteVerdict");
         const int ask = int(DeleteVerdict::Ask), master = int(DeleteVerdict::RefuseMaster),
                   refuse = int(DeleteVerdict::RefuseLevel);
-        QTest::newRow("unrestricted, master") << "제한없음" << "마스터" << true << true << false << false << master;
-        QTest::newRow("unrestricted, other") << "제한없음" << "Kim" << true << true << true << true << ask;
-        QTest::newRow("restricted, own row") << "기능제한" << "Lee" << false << true << true << false << refuse;
-        QTest::newRow("restricted, other row") << "기능제한" << "Kim" << false << false << true << true << refuse;
-        QTest::newRow("restricted, master") << "기능제한" << "마스터" << false << false << true << true << master;
-        QTest::newRow("unknown level is restricted") << "" << "Kim" << false << false << true << true << refuse;
+        QTest::newRow("unrestricted, master") << "제한없음"
+                                              << "마스터" << true << true << false << false << master;
+        QTest::newRow("unrestricted, other") << "제한없음"
+                                             << "Kim" << true << true << true << true << ask;
+        QTest::newRow("restricted, own row") << "기능제한"
+                                             << "Lee" << false << true << true << false << refuse;
+        QTest::newRow("restricted, other row") << "기능제한"
+                                               << "Kim" << false << false << true << true << refuse;
+        QTest::newRow("restricted, master") << "기능제한"
+                                            << "마스터" << false << false << true << true << master;
+        QTest::newRow("unknown level is restricted") << ""
+                                                     << "Kim" << false << false << true << true << refuse;
     }
     void listRules()
     {

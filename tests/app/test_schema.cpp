@@ -27,7 +27,8 @@ QStringList fieldNames(const TableDef &table, const QStringList &without = {})
 }
 
 // A data folder as an older release left it: the given columns missing, a row in each changed table.
-void makeOldLayout(const QString &dataDir, const QMap<QString, QStringList> &missing, const QStringList &skipTables = {})
+void makeOldLayout(const QString &dataDir, const QMap<QString, QStringList> &missing,
+                   const QStringList &skipTables = {})
 {
     QDir().mkpath(dataDir);
     {
@@ -77,7 +78,8 @@ private slots:
             QCOMPARE(probe.count(t.name), t.name == "Setup" ? 1 : 0);
             for (const IndexDef &index : t.indexes) {
                 QStringList parts;
-                for (QSqlQuery q = probe.exec(QString("PRAGMA index_xinfo(\"%1\")").arg(t.sqlIndexName(index)));
+                for (QSqlQuery q =
+                         probe.exec(QString("PRAGMA index_xinfo(\"%1\")").arg(t.sqlIndexName(index)));
                      q.next();)
                     if (q.value("key").toInt() == 1)
                         parts << q.value("name").toString() + (q.value("desc").toInt() ? " DESC" : "") + ' ' +
@@ -90,8 +92,9 @@ private slots:
                 QCOMPARE(parts, expected);
             }
         }
-        QSqlQuery setup = probe.exec("SELECT Reader, Port, ReadStart, ReadEnd, BirthChk, MarryChk, BackupDate, "
-                                     "Printer, Port2, PrinterUse, BackupPath, TitleStr FROM Setup");
+        QSqlQuery setup =
+            probe.exec("SELECT Reader, Port, ReadStart, ReadEnd, BirthChk, MarryChk, BackupDate, "
+                       "Printer, Port2, PrinterUse, BackupPath, TitleStr FROM Setup");
         QVERIFY(setup.next());
         QCOMPARE(setup.value("Reader").toString(), "KBWedge");
         QCOMPARE(setup.value("Port").toString(), "NONE");
@@ -112,7 +115,8 @@ private slots:
         QVERIFY(dir.prepareTables());
         {
             ReaderConnection probe(dir.dataDir());
-            probe.exec("INSERT INTO Visit (Gono, InDate) VALUES ('00001', '2026-12-01'), ('00002', '2026-12-02')");
+            probe.exec(
+                "INSERT INTO Visit (Gono, InDate) VALUES ('00001', '2026-12-01'), ('00002', '2026-12-02')");
             probe.exec("DROP INDEX Visit_IGono_InDate");
         }
         QVERIFY(dir.prepareTables());
@@ -156,8 +160,9 @@ private slots:
         QCOMPARE(gomast.contains("EndTime"), startTimeAdded);
         QVERIFY(probe.columns("Setup").contains("BackupPath"));
         QVERIFY(probe.columns("Temp").contains("SalePayPoint"));
-        QSqlQuery rows = probe.exec("SELECT g.Name, s.Reader, s.ReadEnd, t.IpjangPay, s.BackupPath FROM Gomast g, "
-                                    "Setup s, Temp t");
+        QSqlQuery rows =
+            probe.exec("SELECT g.Name, s.Reader, s.ReadEnd, t.IpjangPay, s.BackupPath FROM Gomast g, "
+                       "Setup s, Temp t");
         QVERIFY(rows.next());
         QCOMPARE(rows.value(0).toString(), "홍길동");
         QCOMPARE(rows.value(1).toString(), "KT2220");

@@ -39,7 +39,8 @@ private slots:
         TDm *dm = dir.openDm();
         addMember(dm->Database, "00001", "1990-07-15", "양");
         addMember(dm->Database, "00002", "1975-05-08", "음"); // the flag starts clear
-        addMember(dm->Database, "00003", "1970-05-30", "음"); // a 29-day month: day 30 is the leap 5th month's first
+        addMember(dm->Database, "00003", "1970-05-30",
+                  "음"); // a 29-day month: day 30 is the leap 5th month's first
         addMember(dm->Database, "00004", "1975-05-08", "음"); // ... and the flag carries over
         addMember(dm->Database, "00005", "1980-12-15", "음"); // would fall in next year
         addMember(dm->Database, "00006", "1980-1-5", "양");   // not a usable date: left alone

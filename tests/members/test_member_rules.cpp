@@ -26,7 +26,8 @@ void fillClub(const QSqlDatabase &db, const QString &sex)
             exec(db, QString("INSERT INTO %1 (Gono, Name) VALUES ('%2', 'x')").arg(table, gono));
     }
     exec(db, "INSERT INTO Raca (RacaNo, Gono, Name, sDate, eDate, Pay, prePay, Status) VALUES "
-             "(12, '00007', '홍길동', '2024-01-01', '2024-12-31', 30000, 10000, 1), (13, '00008', '임꺽정', NULL, NULL, 0, 0, 1)");
+             "(12, '00007', '홍길동', '2024-01-01', '2024-12-31', 30000, 10000, 1), (13, '00008', '임꺽정', "
+             "NULL, NULL, 0, 0, 1)");
     exec(db, "INSERT INTO Raca1 (RacaNo, Gono, Name, Pay, Status) VALUES (12, '00007', '홍길동', 30000, 1)");
 }
 } // namespace
@@ -79,10 +80,13 @@ private slots:
         QVERIFY(AppendNewMember(dm->DbGomast, "00001", "홍길동", Clock::today(), &error));
         QVERIFY(dm->DbGomast->post());
         ReaderConnection other(dir.dataDir());
-        QCOMPARE(other.scalar("SELECT Gono || Name || Gubun || Status || FirstDate || LastDate || Dmto || Dmyn || "
-                              "'[' || StartDate || EndDate || ']' || Incount || Jancount || MiPay || Nai FROM Gomast")
-                     .toString(),
-                 "00001홍길동기간회원F2024-03-152024-03-15자택발송함[  ]0.00.00.00.0");
+        QCOMPARE(
+            other
+                .scalar(
+                    "SELECT Gono || Name || Gubun || Status || FirstDate || LastDate || Dmto || Dmyn || "
+                    "'[' || StartDate || EndDate || ']' || Incount || Jancount || MiPay || Nai FROM Gomast")
+                .toString(),
+            "00001홍길동기간회원F2024-03-152024-03-15자택발송함[  ]0.00.00.00.0");
     }
 
     void statusOnConfirm_data()
@@ -92,15 +96,33 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<double>("jancount");
         QTest::addColumn<QString>("status");
-        QTest::newRow("period, running") << "기간회원" << "2024-03-01" << "2024-03-31" << 0.0 << "True";
-        QTest::newRow("period, ended yesterday") << "기간회원" << "2024-02-01" << "2024-03-14" << 0.0 << "False";
-        QTest::newRow("period, starts tomorrow") << "기간회원" << "2024-03-16" << "2024-04-30" << 0.0 << "False";
-        QTest::newRow("period, today only") << "기간회원" << "2024-03-15" << "2024-03-15" << 0.0 << "True";
-        QTest::newRow("period, blank dates") << "기간회원" << " " << " " << 5.0 << "False";
-        QTest::newRow("period, not a date") << "기간회원" << "2024-3-1" << "2024-03-31" << 0.0 << "False";
-        QTest::newRow("coupon, none left") << "쿠폰회원" << "" << "" << 0.0 << "False";
-        QTest::newRow("coupon, one left") << "쿠폰회원" << "" << "" << 1.0 << "True";
-        QTest::newRow("general") << "일반회원" << "" << "" << 0.0 << "Anyall";
+        QTest::newRow("period, running") << "기간회원"
+                                         << "2024-03-01"
+                                         << "2024-03-31" << 0.0 << "True";
+        QTest::newRow("period, ended yesterday") << "기간회원"
+                                                 << "2024-02-01"
+                                                 << "2024-03-14" << 0.0 << "False";
+        QTest::newRow("period, starts tomorrow") << "기간회원"
+                                                 << "2024-03-16"
+                                                 << "2024-04-30" << 0.0 << "False";
+        QTest::newRow("period, today only") << "기간회원"
+                                            << "2024-03-15"
+                                            << "2024-03-15" << 0.0 << "True";
+        QTest::newRow("period, blank dates") << "기간회원"
+                                             << " "
+                                             << " " << 5.0 << "False";
+        QTest::newRow("period, not a date") << "기간회원"
+                                            << "2024-3-1"
+                                            << "2024-03-31" << 0.0 << "False";
+        QTest::newRow("coupon, none left") << "쿠폰회원"
+                                           << ""
+                                           << "" << 0.0 << "False";
+        QTest::newRow("coupon, one left") << "쿠폰회원"
+                                          << ""
+                                          << "" << 1.0 << "True";
+        QTest::newRow("general") << "일반회원"
+                                 << ""
+                                 << "" << 0.0 << "Anyall";
     }
     void statusOnConfirm()
     {
@@ -123,12 +145,16 @@ private slots:
         QString error;
         QVERIFY2(ConfirmMember(dm->DbGomast, &error), qPrintable(error));
         ReaderConnection other(dir.dataDir());
-        for (const char *table : {"Gomast", "Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit"}) {
-            QCOMPARE(other.scalar(QString("SELECT group_concat(Name) FROM %1 WHERE Gono = '00007'").arg(table)).toString(),
-                     "홍길순");
-            QVERIFY(!other.scalar(QString("SELECT group_concat(Name) FROM %1 WHERE Gono = '00008'").arg(table))
-                         .toString()
-                         .contains("홍길순"));
+        for (const char *table :
+             {"Gomast", "Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit"}) {
+            QCOMPARE(
+                other.scalar(QString("SELECT group_concat(Name) FROM %1 WHERE Gono = '00007'").arg(table))
+                    .toString(),
+                "홍길순");
+            QVERIFY(
+                !other.scalar(QString("SELECT group_concat(Name) FROM %1 WHERE Gono = '00008'").arg(table))
+                     .toString()
+                     .contains("홍길순"));
         }
     }
 
@@ -154,9 +180,15 @@ private slots:
         QTest::addColumn<QString>("sex");
         QTest::addColumn<QString>("freedBank");
         QTest::addColumn<QString>("keptBank");
-        QTest::newRow("man") << "남" << "Raca" << "Raca1";
-        QTest::newRow("empty sex") << "" << "Raca1" << "Raca";
-        QTest::newRow("woman") << "여" << "Raca1" << "Raca";
+        QTest::newRow("man") << "남"
+                             << "Raca"
+                             << "Raca1";
+        QTest::newRow("empty sex") << ""
+                                   << "Raca1"
+                                   << "Raca";
+        QTest::newRow("woman") << "여"
+                               << "Raca1"
+                               << "Raca";
     }
     void deleteMember()
     {
@@ -172,15 +204,20 @@ private slots:
         QVERIFY2(DeleteMember(TDm::ConnectionName, dm->DbGomast->currentKey(), &error), qPrintable(error));
         ReaderConnection other(dir.dataDir());
         for (const char *table : {"Gomast", "Inout", "Inout3", "RacaUsed", "Registry", "Visit"}) {
-            QCOMPARE(other.scalar(QString("SELECT count(*) FROM %1 WHERE Gono = '00007'").arg(table)).toInt(), 0);
-            QCOMPARE(other.scalar(QString("SELECT count(*) FROM %1 WHERE Gono = '00008'").arg(table)).toInt(), 1);
+            QCOMPARE(other.scalar(QString("SELECT count(*) FROM %1 WHERE Gono = '00007'").arg(table)).toInt(),
+                     0);
+            QCOMPARE(other.scalar(QString("SELECT count(*) FROM %1 WHERE Gono = '00008'").arg(table)).toInt(),
+                     1);
         }
-        QCOMPARE(other.scalar(QString("SELECT coalesce(Gono, '') || coalesce(Name, '') || coalesce(sDate, '') || "
-                                      "Pay || prePay || Status FROM %1 WHERE RacaNo = 12")
-                                  .arg(freedBank))
-                     .toString(),
-                 "0.00.00");
-        QCOMPARE(other.scalar(QString("SELECT Gono FROM %1 WHERE RacaNo = 12").arg(keptBank)).toString(), "00007");
+        QCOMPARE(
+            other
+                .scalar(QString("SELECT coalesce(Gono, '') || coalesce(Name, '') || coalesce(sDate, '') || "
+                                "Pay || prePay || Status FROM %1 WHERE RacaNo = 12")
+                            .arg(freedBank))
+                .toString(),
+            "0.00.00");
+        QCOMPARE(other.scalar(QString("SELECT Gono FROM %1 WHERE RacaNo = 12").arg(keptBank)).toString(),
+                 "00007");
         QCOMPARE(other.scalar("SELECT Gono FROM Raca WHERE RacaNo = 13").toString(), "00008");
     }
 
@@ -188,8 +225,10 @@ private slots:
     {
         QTest::addColumn<QString>("gono");
         QTest::addColumn<QString>("counts");
-        QTest::newRow("coupon member gets the use back") << "00007" << "4.0/3.0";
-        QTest::newRow("period member") << "00008" << "2.0/0.0";
+        QTest::newRow("coupon member gets the use back") << "00007"
+                                                         << "4.0/3.0";
+        QTest::newRow("period member") << "00008"
+                                       << "2.0/0.0";
     }
     void deleteVisit()
     {
@@ -201,20 +240,23 @@ private slots:
         QVERIFY(dm->DbGomast->locate("Gono", gono));
         QCOMPARE(dm->DbVisit->recordCount(), 1);
         QString error;
-        QVERIFY(DeleteVisit(TDm::ConnectionName, dm->DbVisit->currentKey(), dm->DbGomast->currentKey(), &error));
+        QVERIFY(
+            DeleteVisit(TDm::ConnectionName, dm->DbVisit->currentKey(), dm->DbGomast->currentKey(), &error));
         ReaderConnection other(dir.dataDir());
         QCOMPARE(other.count("Visit"), 1);
-        QTEST(other.scalar(QString("SELECT Incount || '/' || Jancount FROM Gomast WHERE Gono = '%1'").arg(gono))
-                  .toString(),
-              "counts");
+        QTEST(
+            other.scalar(QString("SELECT Incount || '/' || Jancount FROM Gomast WHERE Gono = '%1'").arg(gono))
+                .toString(),
+            "counts");
     }
 
     void counts()
     {
         TestAppDir dir;
         TDm *dm = dir.openDm();
-        exec(dm->Database, "INSERT INTO Gomast (Gubun, Status) VALUES ('기간회원', 'True'), ('기간회원', 'False'), "
-                           "('기간회원', 'True'), ('쿠폰회원', 'True'), ('일반회원', 'Anyall'), ('쿠폰회원', 'False')");
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gubun, Status) VALUES ('기간회원', 'True'), ('기간회원', 'False'), "
+             "('기간회원', 'True'), ('쿠폰회원', 'True'), ('일반회원', 'Anyall'), ('쿠폰회원', 'False')");
         QString error;
         const std::optional<MemberCounts> all = CountMembers(TDm::ConnectionName, true, &error);
         QVERIFY(all);
@@ -228,12 +270,18 @@ private slots:
     {
         QTest::addColumn<QString>("gono");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("member number") << "00001" << "00001.jpg";
-        QTest::newRow("card number") << "A12-b_3" << "A12-b_3.jpg";
-        QTest::newRow("slash") << "12/34" << "12%2F34.jpg";
-        QTest::newRow("parent folder") << "../../etc/x" << "%2E%2E%2F%2E%2E%2Fetc%2Fx.jpg";
-        QTest::newRow("dots only") << ".." << "%2E%2E.jpg";
-        QTest::newRow("percent") << "1%2F" << "1%252F.jpg";
+        QTest::newRow("member number") << "00001"
+                                       << "00001.jpg";
+        QTest::newRow("card number") << "A12-b_3"
+                                     << "A12-b_3.jpg";
+        QTest::newRow("slash") << "12/34"
+                               << "12%2F34.jpg";
+        QTest::newRow("parent folder") << "../../etc/x"
+                                       << "%2E%2E%2F%2E%2E%2Fetc%2Fx.jpg";
+        QTest::newRow("dots only") << ".."
+                                   << "%2E%2E.jpg";
+        QTest::newRow("percent") << "1%2F"
+                                 << "1%252F.jpg";
     }
     void photoNamesStayInTheFolder()
     {

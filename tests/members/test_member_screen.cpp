@@ -45,7 +45,8 @@ void logOn(const QString &level)
 QByteArray hashOf(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                       : QByteArray();
 }
 
 class ColourProbe : public StatusColours
@@ -137,8 +138,10 @@ private slots:
     {
         TestAppDir dir;
         TDm *dm = dir.openDm();
-        exec(dm->Database, "INSERT INTO DamDang (DamdangNo, DamdangName) VALUES ('0001', '김코치'), ('0002', '이코치')");
-        exec(dm->Database, "INSERT INTO Gomast (Gono, Name, Gubun, Jancount) VALUES ('00001', '홍길동', 'VIP', 0)");
+        exec(dm->Database,
+             "INSERT INTO DamDang (DamdangNo, DamdangName) VALUES ('0001', '김코치'), ('0002', '이코치')");
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gono, Name, Gubun, Jancount) VALUES ('00001', '홍길동', 'VIP', 0)");
         dm->DbDamdang->refresh();
         dm->DbGomast->refresh();
         ScriptedMessages messages;
@@ -184,7 +187,9 @@ private slots:
         form.btnOkClick();
         QVERIFY(!form.isVisible());
         ReaderConnection other(dir.dataDir());
-        QCOMPARE(other.scalar("SELECT Juno || Sex || BirthDay || bEm || yBirthDay || Nai || Status || Post1 FROM Gomast")
+        QCOMPARE(other
+                     .scalar("SELECT Juno || Sex || BirthDay || bEm || yBirthDay || Nai || Status || Post1 "
+                             "FROM Gomast")
                      .toString(),
                  "750309-2000009여1975-03-09음2024-04-1750.0True135-080");
     }
@@ -220,7 +225,8 @@ private slots:
         TDm *dm = dir.openDm();
         exec(dm->Database, "INSERT INTO Gomast (Gono, Name, Sex, Gubun, Incount, Jancount, imgpath) VALUES "
                            "('00001', '홍길동', '남', '쿠폰회원', 2, 1, '00001.jpg')");
-        exec(dm->Database, "INSERT INTO Visit (Gono, InDate) VALUES ('00001', '2024-03-01'), ('00001', '2024-03-02')");
+        exec(dm->Database,
+             "INSERT INTO Visit (Gono, InDate) VALUES ('00001', '2024-03-01'), ('00001', '2024-03-02')");
         exec(dm->Database, "INSERT INTO RacaUsed (Gono, GDate, RacaNo) VALUES ('00001', '2024-03-01', 12)");
         exec(dm->Database, "INSERT INTO Raca (RacaNo, Gono, Name, Status) VALUES (12, '00001', '홍길동', 1)");
         for (DataTable *t : dm->tables())
@@ -347,7 +353,8 @@ private slots:
     {
         TestAppDir dir;
         TDm *dm = dir.openDm();
-        exec(dm->Database, "INSERT INTO Gomast (Gono, Status) VALUES ('1', 'True'), ('2', 'False'), ('3', 'Anyall')");
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gono, Status) VALUES ('1', 'True'), ('2', 'False'), ('3', 'Anyall')");
         dm->DbGomast->refresh();
         ColourProbe probe(dm->DsGomast->columnOf("Status"), nullptr);
         const QColor normal = probe.textColour(dm->DsGomast->index(0, 1));
@@ -374,7 +381,8 @@ private slots:
         QTest::keyClick(screen.DBGridCust, Qt::Key_Down);
         QCOMPARE(dm->DbGomast->text("Gono"), "00002");
         QCOMPARE(screen.edtName->text(), "가");
-        QTest::keyClick(screen.DBGridCust, Qt::Key_Space); // the search is not in this release: nothing happens
+        QTest::keyClick(screen.DBGridCust,
+                        Qt::Key_Space); // the search is not in this release: nothing happens
         QVERIFY(messages.shown.isEmpty());
         QTest::keyClick(screen.DBGridCust, Qt::Key_Escape);
         QVERIFY(!screen.isVisible());

@@ -85,7 +85,7 @@ std::optional<PostalRow> lookUpWith(const QString &text, std::function<void(TFrm
 class TestPostalLookup : public QObject
 {
     Q_OBJECT
-  private slots:
+private slots:
     void searchMatchesDongAnywhere_data()
     {
         QTest::addColumn<QString>("text");

@@ -23,15 +23,20 @@ void TestThisYearBirthday::birthday_data()
     QTest::addColumn<bool>("leapFlag");
     QTest::addColumn<QString>("expected"); // empty: no result
 
-    QTest::newRow("solar") << QDate(2024, 3, 1) << "1990-07-15" << "양" << false << "2024-07-15";
-    QTest::newRow("solar 29 February") << QDate(2023, 3, 1) << "1992-02-29" << "양" << false << "2023-02-29";
-    QTest::newRow("lunar") << QDate(2024, 3, 1) << "1985-08-15" << "음" << false << "2024-09-17";
-    QTest::newRow("lunar, falls in next year") << QDate(2024, 6, 1) << "1980-12-15" << "음" << false
-                                               << "2024-01-25";
-    QTest::newRow("lunar, leap flag set") << QDate(2020, 1, 10) << "1975-04-08" << "음" << true << "2020-05-30";
-    QTest::newRow("lunar, leap flag clear") << QDate(2020, 1, 10) << "1975-04-08" << "음" << false
-                                            << "2020-04-30";
-    QTest::newRow("unknown kind") << QDate(2024, 3, 1) << "1990-07-15" << "" << false << "";
+    QTest::newRow("solar") << QDate(2024, 3, 1) << "1990-07-15"
+                           << "양" << false << "2024-07-15";
+    QTest::newRow("solar 29 February") << QDate(2023, 3, 1) << "1992-02-29"
+                                       << "양" << false << "2023-02-29";
+    QTest::newRow("lunar") << QDate(2024, 3, 1) << "1985-08-15"
+                           << "음" << false << "2024-09-17";
+    QTest::newRow("lunar, falls in next year") << QDate(2024, 6, 1) << "1980-12-15"
+                                               << "음" << false << "2024-01-25";
+    QTest::newRow("lunar, leap flag set") << QDate(2020, 1, 10) << "1975-04-08"
+                                          << "음" << true << "2020-05-30";
+    QTest::newRow("lunar, leap flag clear") << QDate(2020, 1, 10) << "1975-04-08"
+                                            << "음" << false << "2020-04-30";
+    QTest::newRow("unknown kind") << QDate(2024, 3, 1) << "1990-07-15"
+                                  << "" << false << "";
 }
 
 void TestThisYearBirthday::birthday()

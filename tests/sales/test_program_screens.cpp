@@ -22,7 +22,7 @@ namespace {
 // Also keeps each prompt's caption and the text it started with.
 class RecordingMessages : public ScriptedMessages
 {
-  public:
+public:
     QStringList captions, prefills;
     bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) override
     {
@@ -52,7 +52,7 @@ DataGrid *TFrmProgramInit::*const Grids[] = {&TFrmProgramInit::DBGrid1, &TFrmPro
 class TestProgramScreens : public QObject
 {
     Q_OBJECT
-  private slots:
+private slots:
     void codeListPanel_data()
     {
         QTest::addColumn<int>("panel");

@@ -30,7 +30,7 @@ QStringList codesOnDisk(const ReaderConnection &disk, const QString &table, cons
 class TestSalesRules : public QObject
 {
     Q_OBJECT
-  private slots:
+private slots:
     void cleanup() { Clock::clearFixed(); }
 
     void nextCode_data()

@@ -33,7 +33,7 @@ void addTrainer(DataTable *trainers, const QString &code, const QString &birthDa
 class TestTrainerScreens : public QObject
 {
     Q_OBJECT
-  private slots:
+private slots:
     void cleanup() { Clock::clearFixed(); }
 
     void trainerListAndEntry()

@@ -9,7 +9,7 @@ class DataGrid;
 
 // Acts on the next modal screen once it is up; a failed check still closes it,
 // so the test goes on instead of waiting on the screen.
-template<class Screen, class Action> void onNextModal(Action action)
+template <class Screen, class Action> void onNextModal(Action action)
 {
     QTimer::singleShot(0, [action] {
         auto *screen = qobject_cast<Screen *>(QApplication::activeModalWidget());

@@ -19,9 +19,9 @@ public:
     void cancelInput();
     void answerFile(const QString &path); // the next file choice; none scripted means Cancel
 
-    QStringList shown;    // every message and question, in order
-    QList<Kind> kinds;    // the kind of each
-    int unanswered = 0;   // questions asked with no scripted answer (answered No)
+    QStringList shown;  // every message and question, in order
+    QList<Kind> kinds;  // the kind of each
+    int unanswered = 0; // questions asked with no scripted answer (answered No)
 
     void show(QWidget *parent, Kind kind, const QString &text) override;
     bool ask(QWidget *parent, Kind kind, const QString &text) override;

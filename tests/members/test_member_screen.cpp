@@ -134,6 +134,24 @@ private slots:
         QCOMPARE(dm->DbGomast->state(), DataTable::State::Browse);
     }
 
+    void cardMemberKeepsTheNumberAsRead()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        ScriptedMessages messages;
+        onNextModal<TFrmGoInput>([](TFrmGoInput &form) {
+            QCOMPARE(form.edtGono->text(), "9/..A7");
+            QVERIFY(form.edtName->text().isEmpty());
+            form.cbGubun->setCurrentText("일반회원");
+            form.btnOkClick();
+        });
+        QVERIFY(AddCardMember(nullptr, "9/..A7"));
+        ReaderConnection other(dir.dataDir());
+        QCOMPARE(other.scalar("SELECT Gono || '|' || coalesce(Name, '') || '|' || Status FROM Gomast").toString(),
+                 "9/..A7||Anyall");
+        QCOMPARE(dm->DbGomast->state(), DataTable::State::Browse);
+    }
+
     void entryFormRules()
     {
         TestAppDir dir;

@@ -81,7 +81,6 @@ public:
 signals:
     void currentChanged();
     void reloaded();
-    void rowChanged(int row);
     void stateChanged();
 
 private:

@@ -36,7 +36,6 @@ public:
     bool next() { return m_query.next(); }
     QVariant value(const QString &field) const { return m_query.value(field); }
     QVariant value(int column) const { return m_query.value(column); }
-    int numRowsAffected() const { return m_query.numRowsAffected(); }
     QString lastError() const { return m_error; }
     QueryModel *model() { return &m_model; }
 

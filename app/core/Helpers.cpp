@@ -26,26 +26,12 @@ JunoCheck CheckJuno(const QString &juno)
         sum += digit(position) * weights[position - 1];
     if ((11 - sum % 11) % 10 != digit(14))
         return result;
-    QString century;
-    switch (digit(8)) {
-    case 1:
-        result.sex = "남";
-        century = "19";
-        break;
-    case 2:
-        result.sex = "여";
-        century = "19";
-        break;
-    case 3:
-        result.sex = "남";
-        century = "20";
-        break;
-    case 4:
-        result.sex = "여";
-        century = "20";
-        break;
-    default: result.sex.clear(); return result;
-    }
+    // The first digit after the dash: 1 and 3 men, 2 and 4 women; 1 and 2 born in the 1900s.
+    const int marker = digit(8);
+    if (marker < 1 || marker > 4)
+        return result;
+    result.sex = marker % 2 ? "남" : "여";
+    const QString century = marker <= 2 ? "19" : "20";
     const QString year = century + n.mid(0, 2);
     result.valid = true;
     result.birthDate = year + '-' + n.mid(2, 2) + '-' + n.mid(4, 2);

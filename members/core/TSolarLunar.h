@@ -31,7 +31,7 @@ public:
 
     bool LargeMonthBool() const { return m_largeMonth; }
 
-    // Korean local wall-clock times; the time spec is UTC only so no daylight rule applies.
+    // Korean local wall-clock times, tagged UTC only so that no daylight rule can shift them.
     struct NewMoons
     {
         QDateTime current;

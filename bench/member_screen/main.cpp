@@ -13,16 +13,7 @@
 #include <QKeyEvent>
 #include <QTextStream>
 
-#include <sys/resource.h>
 
-namespace {
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -50,7 +41,7 @@ int main(int argc, char *argv[])
     LogonLevel = Level::Unrestricted;
     LogonOk = 1;
     out << "members: " << dm.DbGomast->recordCount()
-        << ", peak RSS after opening the tables: " << Megabytes(peakKb()) << Qt::endl;
+        << ", peak RSS after opening the tables: " << Megabytes(PeakKb()) << Qt::endl;
 
     QElapsedTimer timer;
     timer.start();
@@ -75,7 +66,7 @@ int main(int argc, char *argv[])
     std::sort(steps.begin(), steps.end());
     out << "walk " << rows << " rows: " << walkMs << " ms, median " << stats.median << " ms, worst "
         << steps.last() << " ms per row; now at row " << dm.DbGomast->recNo() + 1 << Qt::endl;
-    out << "peak RSS: " << Megabytes(peakKb()) << Qt::endl;
+    out << "peak RSS: " << Megabytes(PeakKb()) << Qt::endl;
     screen.reject();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <algorithm>
 
+#include <sys/resource.h>
+
 // Best and median of repeated runs: the best shows what the code can do,
 // the median what a start usually costs.
 struct RunStats
@@ -26,4 +28,12 @@ inline RunStats StatsOf(QList<double> values)
 inline QString Megabytes(long kilobytes)
 {
     return QString("%1 MB").arg(kilobytes / 1024.0, 0, 'f', 1);
+}
+
+// The peak memory of this process so far, in kilobytes.
+inline long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }

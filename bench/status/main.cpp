@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
-#include <sys/resource.h>
 
 namespace {
 const QString Connection = QStringLiteral("Database");
@@ -44,13 +43,6 @@ QString statusCounts()
                      .arg(q.value(2).toLongLong());
     return parts.join(", ");
 }
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,7 +70,7 @@ int main(int argc, char *argv[])
         return fail("no member table in " + dataDir);
     const qint64 members = q.value(0).toLongLong();
     q.finish();
-    const long openedKb = peakKb();
+    const long openedKb = PeakKb();
     out() << QString("%1 members in %2, today %3").arg(members).arg(dataDir, DateText(Clock::today()))
           << Qt::endl;
 
@@ -103,7 +95,7 @@ int main(int argc, char *argv[])
                  .arg(stats.median, 0, 'f', 1)
                  .arg(members ? stats.median * 1000 / members : 0, 0, 'f', 2)
           << Qt::endl;
-    out() << "peak RSS: " << Megabytes(peakKb()) << " (" << Megabytes(openedKb) << " after opening)"
+    out() << "peak RSS: " << Megabytes(PeakKb()) << " (" << Megabytes(openedKb) << " after opening)"
           << Qt::endl;
     out() << "statuses: " << statusCounts() << Qt::endl;
     SqlConnection::close(Connection);

@@ -13,8 +13,6 @@
 #include <QKeyEvent>
 #include <QTextStream>
 
-
-
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
-
 namespace {
 const QString Connection = QStringLiteral("Database");
 

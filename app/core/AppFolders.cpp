@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+namespace app {
+
 namespace {
 QString g_appDir;
 
@@ -90,3 +92,5 @@ QString GetAliasPath(const QString &aliasName)
     const QString path = section.isEmpty() ? QString() : ini.readString(section, "PATH");
     return path.isEmpty() ? AppFolders::defaultDataDir() : path;
 }
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace app {
+
 // Everything is found relative to the application folder: the executable's
 // folder, or the one given with --app-dir / KINETRUM_APP_DIR.
 namespace AppFolders {
@@ -20,3 +22,5 @@ QString photoFolderFor(const QString &dataDir);
 // The named pointer to the data folder, kept in Aliases.ini of the application folder.
 bool EnsureAlias(const QString &aliasName, QString *error = nullptr);
 QString GetAliasPath(const QString &aliasName);
+
+} // namespace app

@@ -1,5 +1,7 @@
 #include "app/core/Clock.h"
 
+namespace app {
+
 namespace {
 QDateTime g_fixed;
 }
@@ -23,3 +25,5 @@ void Clock::clearFixed()
 {
     g_fixed = QDateTime();
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+namespace app {
+
 // The one source of "today" and "now". Tests pin it to a moment; the running
 // application follows the system clock.
 class Clock
@@ -13,3 +15,5 @@ public:
     static void setFixed(const QDateTime &moment);
     static void clearFixed();
 };
+
+} // namespace app

@@ -2,10 +2,12 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
 #include "app/core/IniFile.h"
 
-bool DailyRefreshDue()
+namespace app {
+
+bool dailyRefreshDue()
 {
     const IniFile ini(AppFolders::settingsPath());
     if (!ini.exists())
@@ -13,7 +15,7 @@ bool DailyRefreshDue()
     return ini.readString("LastExec", "0") != DateText(Clock::today());
 }
 
-bool StoreLastRun(QString *error)
+bool storeLastRun(QString *error)
 {
     IniFile ini(AppFolders::settingsPath());
     const QString today = DateText(Clock::today());
@@ -26,3 +28,5 @@ bool StoreLastRun(QString *error)
         *error = ini.lastError();
     return ok;
 }
+
+} // namespace app

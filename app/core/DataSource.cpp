@@ -1,7 +1,9 @@
 #include "app/core/DataSource.h"
 
+#include "app/core/Amounts.h"
 #include "app/core/DataTable.h"
-#include "app/core/Helpers.h"
+
+namespace app {
 
 DataSource::DataSource(DataTable *table, QObject *parent) : QAbstractTableModel(parent), m_table(table)
 {
@@ -46,7 +48,7 @@ QVariant DataSource::data(const QModelIndex &index, int role) const
     if (role == Qt::EditRole || value.isNull())
         return value;
     if (numeric)
-        return FormatAmount(value.toDouble());
+        return formatAmount(value.toDouble());
     if (field.type == FieldType::Logical)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     return value;
@@ -59,3 +61,5 @@ QVariant DataSource::headerData(int section, Qt::Orientation orientation, int ro
     const FieldDef &field = m_table->def().fields[section];
     return field.label.isEmpty() ? field.name : field.label;
 }
+
+} // namespace app

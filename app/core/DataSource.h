@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+namespace app {
+
 class DataTable;
 
 // The item model a grid shows for a table object: one column per field, in
@@ -23,5 +25,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    DataTable *m_table;
+    DataTable *m_table = nullptr;
 };
+
+} // namespace app

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace app {
+
 namespace {
 constexpr int BlockSize = 64;
 constexpr int CacheLimit = 4096;
@@ -452,3 +454,5 @@ bool DataTable::refresh()
     setRow(found >= 0 ? int(found) : row);
     return true;
 }
+
+} // namespace app

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+namespace app {
+
 // A table object with the dataset behaviour the screens rely on: a current
 // row, browse / edit / insert states with an edit buffer, navigation, look-ups,
 // an order by a named index and an optional master link.
@@ -107,3 +109,5 @@ private:
     QString m_error;
     mutable QHash<qint64, QVector<QVariant>> m_cache;
 };
+
+} // namespace app

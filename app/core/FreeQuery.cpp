@@ -1,9 +1,11 @@
 #include "app/core/FreeQuery.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/Amounts.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
+
+namespace app {
 
 QVariant QueryModel::data(const QModelIndex &index, int role) const
 {
@@ -14,7 +16,7 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole)
         return numeric ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     if (role == Qt::DisplayRole && m_formatNumbers && numeric)
-        return FormatAmount(value.toDouble());
+        return formatAmount(value.toDouble());
     return value;
 }
 
@@ -76,3 +78,5 @@ void FreeQuery::close()
     m_query = QSqlQuery();
     m_model.clear();
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+namespace app {
+
 // A result grid's model: with number formatting on, every numeric column
 // shows thousands separators and no decimals.
 class QueryModel : public QSqlQueryModel
@@ -49,3 +51,5 @@ private:
     QueryModel m_model;
     QString m_error;
 };
+
+} // namespace app

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+namespace app {
+
 namespace {
 bool sameName(const QString &a, const QString &b)
 {
@@ -163,3 +165,5 @@ bool IniFile::save()
     m_lastError.clear();
     return true;
 }
+
+} // namespace app

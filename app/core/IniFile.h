@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace app {
+
 // A plain "key=value" settings file with [sections], as the club's older
 // installations kept them. Look-ups ignore letter case; every write is saved
 // at once and atomically. A file that exists but cannot be read is reported
@@ -45,3 +47,5 @@ private:
     QString m_lastError;
     QList<Line> m_lines;
 };
+
+} // namespace app

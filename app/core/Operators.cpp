@@ -9,9 +9,7 @@
 #include <QSqlQuery>
 #include <sodium.h>
 
-QString LogonName;
-QString LogonLevel;
-int LogonOk = 0;
+namespace app {
 
 namespace {
 const QString NoPermission =
@@ -24,7 +22,7 @@ bool sodiumReady()
 }
 } // namespace
 
-QString HashPassword(const QString &password)
+QString hashPassword(const QString &password)
 {
     if (password.isEmpty() || !sodiumReady())
         return {};
@@ -36,7 +34,7 @@ QString HashPassword(const QString &password)
     return QString::fromLatin1(hash);
 }
 
-bool VerifyPassword(const QString &stored, const QString &typed)
+bool verifyPassword(const QString &stored, const QString &typed)
 {
     if (stored.isEmpty())
         return typed.isEmpty();
@@ -47,18 +45,18 @@ bool VerifyPassword(const QString &stored, const QString &typed)
     return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), bytes.size()) == 0;
 }
 
-QString InitialPassword()
+QString initialPassword()
 {
     const IniFile ini(AppFolders::settingsPath());
     const QString value = ini.readString("Install", "InitialPassword");
     return value.isEmpty() ? QStringLiteral("1234") : value;
 }
 
-bool EnsureFirstOperator(DataTable *userList, QString *error)
+bool ensureFirstOperator(DataTable *userList, QString *error)
 {
     if (!userList->isEmpty())
         return false;
-    const QString hash = HashPassword(InitialPassword());
+    const QString hash = hashPassword(initialPassword());
     if (hash.isEmpty()) {
         *error = QStringLiteral("비밀번호를 암호화할 수 없습니다.");
         return false;
@@ -73,7 +71,7 @@ bool EnsureFirstOperator(DataTable *userList, QString *error)
     return true;
 }
 
-LoginResult CheckLogin(const QString &connectionName, const QString &name, const QString &password,
+LoginResult checkLogin(const QString &connectionName, const QString &name, const QString &password,
                        QString *level, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
@@ -86,18 +84,18 @@ LoginResult CheckLogin(const QString &connectionName, const QString &name, const
     }
     if (!q.next())
         return LoginResult::UnknownUser;
-    if (!VerifyPassword(q.value(0).toString(), password))
+    if (!verifyPassword(q.value(0).toString(), password))
         return LoginResult::WrongPassword;
     *level = q.value(1).toString();
     return LoginResult::Ok;
 }
 
-QString AddOperatorRefusal(const QString &logonLevel)
+QString addOperatorRefusal(const QString &logonLevel)
 {
     return logonLevel == Level::Unrestricted ? QString() : NoPermission;
 }
 
-OperatorEdit EditOperatorRule(const QString &logonLevel, const QString &logonName, const QString &rowName)
+OperatorEdit editOperatorRule(const QString &logonLevel, const QString &logonName, const QString &rowName)
 {
     OperatorEdit rule;
     if (logonLevel != Level::Unrestricted) {
@@ -115,21 +113,21 @@ OperatorEdit EditOperatorRule(const QString &logonLevel, const QString &logonNam
     return rule;
 }
 
-DeleteVerdict DeleteOperatorRule(const QString &logonLevel, const QString &rowName)
+DeleteVerdict deleteOperatorRule(const QString &logonLevel, const QString &rowName)
 {
     if (rowName == MasterOperator)
         return DeleteVerdict::RefuseMaster;
     return logonLevel == Level::Unrestricted ? DeleteVerdict::Ask : DeleteVerdict::RefuseLevel;
 }
 
-PasswordEntry PasswordEntryRule(const QString &password, const QString &confirmation)
+PasswordEntry passwordEntryRule(const QString &password, const QString &confirmation)
 {
     if (password != confirmation)
         return PasswordEntry::Mismatch;
     return password.isEmpty() ? PasswordEntry::KeepOld : PasswordEntry::SetNew;
 }
 
-bool RestrictedItemsEnabled(const QString &logonLevel, bool current)
+bool restrictedItemsEnabled(const QString &logonLevel, bool current)
 {
     if (logonLevel == Level::Restricted)
         return false;
@@ -137,3 +135,5 @@ bool RestrictedItemsEnabled(const QString &logonLevel, bool current)
         return true;
     return current;
 }
+
+} // namespace app

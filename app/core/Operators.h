@@ -1,29 +1,23 @@
 #pragma once
 
+#include "app/core/Session.h"
+
 #include <QString>
 
+namespace app {
+
 class DataTable;
-
-// Who is logged in; written only by the login dialog.
-extern QString LogonName;
-extern QString LogonLevel;
-extern int LogonOk;
-
-namespace Level {
-inline const QString Unrestricted = QStringLiteral("제한없음");
-inline const QString Restricted = QStringLiteral("기능제한");
-} // namespace Level
 
 inline const QString MasterOperator = QStringLiteral("마스터");
 
 // Passwords are kept only as salted Argon2id hashes; an empty password stays empty.
-QString HashPassword(const QString &password);
-bool VerifyPassword(const QString &stored, const QString &typed);
+QString hashPassword(const QString &password);
+bool verifyPassword(const QString &stored, const QString &typed);
 
 // The first-run operator's password: "Install" / "InitialPassword" of Kinetrum.ini, "1234" when unset.
-QString InitialPassword();
+QString initialPassword();
 // Appends "마스터" when there is no operator at all; true when it did.
-bool EnsureFirstOperator(DataTable *userList, QString *error);
+bool ensureFirstOperator(DataTable *userList, QString *error);
 
 enum class LoginResult
 {
@@ -33,7 +27,7 @@ enum class LoginResult
     Failed
 };
 // On Ok the operator's level is returned in *level.
-LoginResult CheckLogin(const QString &connectionName, const QString &name, const QString &password,
+LoginResult checkLogin(const QString &connectionName, const QString &name, const QString &password,
                        QString *level, QString *error = nullptr);
 
 // The operator list's rules by the logged-in level.
@@ -44,15 +38,15 @@ struct OperatorEdit
     bool nameEnabled = true;
     bool levelEnabled = true;
 };
-QString AddOperatorRefusal(const QString &logonLevel); // empty when allowed
-OperatorEdit EditOperatorRule(const QString &logonLevel, const QString &logonName, const QString &rowName);
+QString addOperatorRefusal(const QString &logonLevel); // empty when allowed
+OperatorEdit editOperatorRule(const QString &logonLevel, const QString &logonName, const QString &rowName);
 enum class DeleteVerdict
 {
     Ask,
     RefuseMaster,
     RefuseLevel
 };
-DeleteVerdict DeleteOperatorRule(const QString &logonLevel, const QString &rowName);
+DeleteVerdict deleteOperatorRule(const QString &logonLevel, const QString &rowName);
 
 enum class PasswordEntry
 {
@@ -60,7 +54,9 @@ enum class PasswordEntry
     KeepOld,
     Mismatch
 };
-PasswordEntry PasswordEntryRule(const QString &password, const QString &confirmation);
+PasswordEntry passwordEntryRule(const QString &password, const QString &confirmation);
 
 // Whether the restricted main-menu items are enabled for a level; unchanged for an unknown level.
-bool RestrictedItemsEnabled(const QString &logonLevel, bool current);
+bool restrictedItemsEnabled(const QString &logonLevel, bool current);
+
+} // namespace app

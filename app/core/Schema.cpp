@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace app {
+
 namespace {
 
 FieldDef A(const QString &name)
@@ -351,3 +353,5 @@ QString Schema::createIndexSql(const TableDef &table, const IndexDef &index)
         .arg(index.unique ? "UNIQUE " : "", quoted(table.sqlIndexName(index)), quoted(table.name),
              parts.join(", "));
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace app {
+
 // The one description of every table: it drives the DDL, the grid captions and
 // hidden columns, and the length of every editor.
 enum class FieldType
@@ -69,3 +71,5 @@ QString createIndexSql(const TableDef &table, const IndexDef &index);
 // The layout version this program writes and understands.
 constexpr int Version = 310;
 } // namespace Schema
+
+} // namespace app

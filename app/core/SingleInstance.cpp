@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace app {
+
 SingleInstance::SingleInstance(const QString &appDir)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -15,3 +17,5 @@ SingleInstance::SingleInstance(const QString &appDir)
     m_lock->setStaleLockTime(0);
     m_acquired = m_lock->tryLock(0);
 }
+
+} // namespace app

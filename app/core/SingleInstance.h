@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+namespace app {
+
 // One running copy per application folder: a lock held for the whole run and
 // released by the system when the process ends, however it ends.
 class SingleInstance
@@ -16,3 +18,5 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_acquired = false;
 };
+
+} // namespace app

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace app {
+
 QString SqlConnection::databaseFile(const QString &dataDir)
 {
     return dataDir + "/Kinetrum.db";
@@ -70,3 +72,5 @@ bool SqlConnection::setSchemaVersion(const QSqlDatabase &db, int version)
     QSqlQuery q(db);
     return q.exec(QString("PRAGMA user_version = %1").arg(version));
 }
+
+} // namespace app

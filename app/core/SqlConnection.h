@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+namespace app {
+
 // The database file of a data folder and the connections to it.
 namespace SqlConnection {
 QString databaseFile(const QString &dataDir);
@@ -15,3 +17,5 @@ void close(const QString &connectionName);
 int schemaVersion(const QSqlDatabase &db);
 bool setSchemaVersion(const QSqlDatabase &db, int version);
 } // namespace SqlConnection
+
+} // namespace app

@@ -1,6 +1,6 @@
 #include "app/core/SystemInfo.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/Amounts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,12 +8,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
-QString MemoryText(qint64 totalKb)
+namespace app {
+
+QString memoryText(qint64 totalKb)
 {
-    return FormatAmount(double(totalKb / 1024)) + " MB";
+    return formatAmount(double(totalKb / 1024)) + " MB";
 }
 
-SystemInfo ReadSystemInfo()
+SystemInfo readSystemInfo()
 {
     SystemInfo info;
     info.operatingSystem = QSysInfo::prettyProductName();
@@ -25,7 +27,9 @@ SystemInfo ReadSystemInfo()
                                               QRegularExpression::MultilineOption);
         const QRegularExpressionMatch m = total.match(QString::fromLatin1(meminfo.readAll()));
         if (m.hasMatch())
-            info.memory = MemoryText(m.captured(1).toLongLong());
+            info.memory = memoryText(m.captured(1).toLongLong());
     }
     return info;
 }
+
+} // namespace app

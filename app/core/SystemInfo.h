@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace app {
+
 // What the About box says of this machine.
 struct SystemInfo
 {
@@ -10,6 +12,8 @@ struct SystemInfo
     QString organisation;    // Linux keeps none
     QString memory;          // physical memory, "8,192 MB"
 };
-SystemInfo ReadSystemInfo();
+SystemInfo readSystemInfo();
 // "#,### MB" of a total in KB, the remainder dropped.
-QString MemoryText(qint64 totalKb);
+QString memoryText(qint64 totalKb);
+
+} // namespace app

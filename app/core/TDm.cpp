@@ -4,6 +4,8 @@
 #include "app/core/Schema.h"
 #include "app/core/SqlConnection.h"
 
+namespace app {
+
 TDm *Dm = nullptr;
 
 TDm::TDm(QObject *parent) : QObject(parent)
@@ -99,3 +101,5 @@ void TDm::CloseAllTables()
     for (DataTable *table : m_tables)
         table->close();
 }
+
+} // namespace app

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSqlDatabase>
 
+namespace app {
+
 // The data module: the one connection to the data folder's database, one
 // table object and data source per table, and the free queries, for the
 // whole run.
@@ -33,15 +35,60 @@ public:
 
     QSqlDatabase Database;
 
-    DataTable *DbGomast, *DbSetUp, *DbUser, *DbDamdang, *DbVisit, *DbProgram, *DbRegistry, *DbGubun,
-        *DbDaesang, *DbProgramTime, *DbWeek, *DbSangMast, *DbInout, *DbInout2, *DbTicket, *DbInout3, *DbRaca,
-        *DbRacaUsed, *DbAccount, *DbGaejung, *DbTemp, *DbUserList, *DbRaca1;
-    DataSource *DsGomast, *DsSetUp, *DsUser, *DsDamdang, *DsVisit, *DsProgram, *DsRegistry, *DsGubun,
-        *DsDaesang, *DsProgramtime, *DsWeek, *DsSangMast, *DsInout, *DsInout2, *DsTicket, *DsInout3, *DsRaca,
-        *DsRacaUsed, *DsAccount, *DsGaejung, *DsTemp, *DsUserList, *DsRaca1;
+    DataTable *DbGomast = nullptr;
+    DataTable *DbSetUp = nullptr;
+    DataTable *DbUser = nullptr;
+    DataTable *DbDamdang = nullptr;
+    DataTable *DbVisit = nullptr;
+    DataTable *DbProgram = nullptr;
+    DataTable *DbRegistry = nullptr;
+    DataTable *DbGubun = nullptr;
+    DataTable *DbDaesang = nullptr;
+    DataTable *DbProgramTime = nullptr;
+    DataTable *DbWeek = nullptr;
+    DataTable *DbSangMast = nullptr;
+    DataTable *DbInout = nullptr;
+    DataTable *DbInout2 = nullptr;
+    DataTable *DbTicket = nullptr;
+    DataTable *DbInout3 = nullptr;
+    DataTable *DbRaca = nullptr;
+    DataTable *DbRacaUsed = nullptr;
+    DataTable *DbAccount = nullptr;
+    DataTable *DbGaejung = nullptr;
+    DataTable *DbTemp = nullptr;
+    DataTable *DbUserList = nullptr;
+    DataTable *DbRaca1 = nullptr;
+    DataSource *DsGomast = nullptr;
+    DataSource *DsSetUp = nullptr;
+    DataSource *DsUser = nullptr;
+    DataSource *DsDamdang = nullptr;
+    DataSource *DsVisit = nullptr;
+    DataSource *DsProgram = nullptr;
+    DataSource *DsRegistry = nullptr;
+    DataSource *DsGubun = nullptr;
+    DataSource *DsDaesang = nullptr;
+    DataSource *DsProgramtime = nullptr;
+    DataSource *DsWeek = nullptr;
+    DataSource *DsSangMast = nullptr;
+    DataSource *DsInout = nullptr;
+    DataSource *DsInout2 = nullptr;
+    DataSource *DsTicket = nullptr;
+    DataSource *DsInout3 = nullptr;
+    DataSource *DsRaca = nullptr;
+    DataSource *DsRacaUsed = nullptr;
+    DataSource *DsAccount = nullptr;
+    DataSource *DsGaejung = nullptr;
+    DataSource *DsTemp = nullptr;
+    DataSource *DsUserList = nullptr;
+    DataSource *DsRaca1 = nullptr;
 
-    FreeQuery *QrAnalyze, *QrTotal, *QrSms, *DmQuery;
-    QueryModel *DsAnalyze, *DsTotal, *DsSms;
+    FreeQuery *QrAnalyze = nullptr;
+    FreeQuery *QrTotal = nullptr;
+    FreeQuery *QrSms = nullptr;
+    FreeQuery *DmQuery = nullptr;
+    QueryModel *DsAnalyze = nullptr;
+    QueryModel *DsTotal = nullptr;
+    QueryModel *DsSms = nullptr;
 
 private:
     DataTable *addTable(const QString &name, DataSource **source, const QString &indexName = {});
@@ -53,3 +100,5 @@ private:
 
 // The one data module of the run.
 extern TDm *Dm;
+
+} // namespace app

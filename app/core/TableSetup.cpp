@@ -2,7 +2,7 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
 #include "app/core/IniFile.h"
 #include "app/core/Schema.h"
 #include "app/core/SqlConnection.h"
@@ -12,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace app {
 
 namespace {
 const QString SetupConnection = QStringLiteral("kinetrum-setup");
@@ -110,7 +112,7 @@ QString CreateTables(CreatedTables *created)
     return {};
 }
 
-int StoredLayoutVersion()
+int storedLayoutVersion()
 {
     const IniFile ini(AppFolders::settingsPath());
     bool ok = false;
@@ -123,7 +125,7 @@ QString UpgradeTables(const CreatedTables &created)
     IniFile ini(AppFolders::settingsPath());
     if (!ini.readError().isEmpty())
         return "설정 파일을 읽을 수 없습니다.\r\r" + ini.path() + "\r" + ini.readError();
-    const int version = StoredLayoutVersion();
+    const int version = storedLayoutVersion();
 
     SetupConnectionScope connection;
     const QString error = connection.open();
@@ -155,3 +157,5 @@ QString UpgradeTables(const CreatedTables &created)
         return "설정 파일에 쓸 수 없습니다.\r\r" + ini.path() + "\r" + ini.lastError();
     return {};
 }
+
+} // namespace app

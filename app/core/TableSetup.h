@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace app {
+
 // Start-up passes over the data folder: make every missing table and index,
 // then bring tables of older releases up to the current layout.
 struct CreatedTables
@@ -17,4 +19,6 @@ QString CreateTables(CreatedTables *created);
 QString UpgradeTables(const CreatedTables &created);
 
 // The stored layout version: "VerInfo" / "Ver" of Kinetrum.ini, 2 when missing or not a whole number.
-int StoredLayoutVersion();
+int storedLayoutVersion();
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+namespace app {
+
 namespace {
 struct Depth
 {
@@ -68,3 +70,5 @@ bool Transaction::commit()
     }
     return true;
 }
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace app {
+
 // One user action, one transaction: commit() is explicit, leaving the scope
 // without it rolls back. A transaction opened inside another joins it; if the
 // inner one is abandoned, the outer one can no longer commit.
@@ -23,3 +25,5 @@ private:
     bool m_active = false;
     QString m_error;
 };
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QProxyStyle>
 
+namespace app {
+
 namespace {
 class HintDelayStyle : public QProxyStyle
 {
@@ -18,10 +20,12 @@ public:
 };
 } // namespace
 
-void InstallAppearance()
+void installAppearance()
 {
     QFont::insertSubstitution("굴림", "NanumGothic");
     QFont::insertSubstitution("굴림체", "NanumGothicCoding");
     QApplication::setFont(QFont("굴림", 9));
     QApplication::setStyle(new HintDelayStyle);
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+namespace app {
+
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -67,3 +69,5 @@ void DataGrid::followTable()
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_syncing = false;
 }
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+namespace app {
+
 class DataSource;
 class DataTable;
 
@@ -26,3 +28,5 @@ private:
     DataSource *m_source = nullptr;
     bool m_syncing = false;
 };
+
+} // namespace app

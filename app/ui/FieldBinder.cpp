@@ -1,13 +1,16 @@
 #include "app/ui/FieldBinder.h"
 
+#include "app/core/Amounts.h"
 #include "app/core/DataTable.h"
-#include "app/core/Helpers.h"
+#include "app/core/TextRules.h"
 #include "app/ui/KeyboardFilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+namespace app {
 
 namespace {
 QString shownValue(const FieldDef *field, const QVariant &value)
@@ -53,7 +56,7 @@ void FieldBinder::load()
         const QString text = shownValue(m_table->def().field(b.field), value);
         if (auto *edit = qobject_cast<QLineEdit *>(b.box)) {
             edit->setText(KeyboardFilter::isMoney(edit) && !value.isNull()
-                              ? FormatAmountExact(value.toDouble())
+                              ? formatAmountExact(value.toDouble())
                               : text);
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(b.box)) {
             memo->setPlainText(text);
@@ -92,3 +95,5 @@ bool FieldBinder::store(QString *error)
     }
     return true;
 }
+
+} // namespace app

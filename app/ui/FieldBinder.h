@@ -3,12 +3,15 @@
 #include <QList>
 #include <QString>
 
-class DataTable;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+
+namespace app {
+
+class DataTable;
 
 // Ties the boxes of a screen to fields of a table's current or edit row:
 // load() fills them, store() writes them back. Text boxes are limited to the
@@ -33,6 +36,8 @@ private:
         QWidget *box;
         QString field;
     };
-    DataTable *m_table;
+    DataTable *m_table = nullptr;
     QList<Binding> m_bindings;
 };
+
+} // namespace app

@@ -1,5 +1,7 @@
 #include "app/ui/JunoBox.h"
 
+namespace app {
+
 JunoBox::JunoBox(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(14);
@@ -18,3 +20,5 @@ void JunoBox::focusOutEvent(QFocusEvent *event)
     if (check.valid)
         emit validNumberLeft(check);
 }
+
+} // namespace app

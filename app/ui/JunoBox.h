@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/core/Helpers.h"
+#include "app/core/ResidentNumber.h"
 
 #include <QLineEdit>
+
+namespace app {
 
 // The resident-number box of the member and trainer forms: a dash follows
 // the sixth character as it is typed, and leaving the box with a valid number
@@ -19,3 +21,5 @@ signals:
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
+
+} // namespace app

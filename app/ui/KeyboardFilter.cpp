@@ -1,6 +1,6 @@
 #include "app/ui/KeyboardFilter.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/TextRules.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+
+namespace app {
 
 namespace {
 const char *MoneyProperty = "kinetrumMoney";
@@ -126,3 +128,5 @@ bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
     default: return false;
     }
 }
+
+} // namespace app

@@ -7,6 +7,8 @@
 class QLineEdit;
 class QWidget;
 
+namespace app {
+
 // What a list screen does on its grid's keys: Insert adds, Enter edits,
 // Delete deletes, Esc closes. An action left empty keeps the key's usual effect.
 struct ListActions
@@ -42,3 +44,5 @@ private:
 
     QHash<int, std::function<void()>> m_keys; // a key table; empty for an entry dialog
 };
+
+} // namespace app

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace app {
+
 namespace {
 // Message texts write line breaks as "\r", "\r\n" or "\r\r".
 QString displayText(QString text)
@@ -105,3 +107,5 @@ void Msg::setBackend(MessageBackend *backend)
 {
     g_backend = backend ? backend : &g_boxes;
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace app {
+
 // Every question, message, input prompt and file choice of the screens goes through here,
 // so that tests can answer them.
 class MessageBackend
@@ -37,3 +39,5 @@ bool chooseFile(QWidget *parent, const QString &caption, QString *path);
 // Replaces the message boxes; nullptr restores them. Not owned.
 void setBackend(MessageBackend *backend);
 } // namespace Msg
+
+} // namespace app

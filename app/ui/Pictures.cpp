@@ -6,6 +6,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+namespace app {
+
 namespace {
 QPixmap painted(QSize size, const QColor &top, const QColor &bottom, const QString &title, int titleSize)
 {
@@ -32,21 +34,23 @@ QPixmap fromPicFolder(const QString &name)
 }
 } // namespace
 
-QPixmap SplashPicture()
+QPixmap splashPicture()
 {
     const QPixmap file = fromPicFolder("splash.jpg");
     return file.isNull() ? painted({480, 300}, QColor(24, 72, 128), QColor(12, 36, 64), "키네트럼", 32)
                          : file;
 }
 
-QPixmap BackgroundPicture()
+QPixmap backgroundPicture()
 {
     const QPixmap file = fromPicFolder("main.jpg");
     return file.isNull() ? painted({1280, 800}, QColor(70, 110, 150), QColor(20, 40, 70), "키네트럼", 48)
                          : file;
 }
 
-QPixmap LoginPicture()
+QPixmap loginPicture()
 {
     return painted({360, 200}, QColor(40, 90, 140), QColor(16, 40, 70), QString(), 12);
 }
+
+} // namespace app

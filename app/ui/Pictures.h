@@ -3,7 +3,11 @@
 #include <QPixmap>
 #include <QString>
 
+namespace app {
+
 // A picture of the pic folder when it is there, otherwise the built-in one.
-QPixmap SplashPicture();
-QPixmap BackgroundPicture();
-QPixmap LoginPicture();
+QPixmap splashPicture();
+QPixmap backgroundPicture();
+QPixmap loginPicture();
+
+} // namespace app

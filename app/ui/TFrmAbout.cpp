@@ -1,6 +1,6 @@
 #include "app/ui/TFrmAbout.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/SaleInfo.h"
 #include "app/core/SystemInfo.h"
 #include "app/ui/Pictures.h"
 
@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace app {
 
 namespace {
 QString link(const QString &target, const QString &text)
@@ -53,7 +55,7 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 void TFrmAbout::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const SystemInfo info = ReadSystemInfo();
+    const SystemInfo info = readSystemInfo();
     lblOs->setText(info.operatingSystem);
     lblOwner->setText(info.owner);
     lblCompany->setText(info.organisation);
@@ -72,5 +74,7 @@ void TFrmAbout::mousePressEvent(QMouseEvent *)
 
 void TFrmAbout::paintEvent(QPaintEvent *)
 {
-    QPainter(this).drawPixmap(rect(), SplashPicture());
+    QPainter(this).drawPixmap(rect(), splashPicture());
 }
+
+} // namespace app

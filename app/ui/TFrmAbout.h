@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace app {
+
 // "프로그램 정보": who supports the installation and what it runs on.
 class TFrmAbout : public QDialog
 {
@@ -11,10 +13,19 @@ class TFrmAbout : public QDialog
 public:
     explicit TFrmAbout(QWidget *parent = nullptr);
 
-    QLabel *lblOs, *lblOwner, *lblCompany, *lblMemory, *lblHome, *lblEmail, *lblSeller, *lblTel;
+    QLabel *lblOs = nullptr;
+    QLabel *lblOwner = nullptr;
+    QLabel *lblCompany = nullptr;
+    QLabel *lblMemory = nullptr;
+    QLabel *lblHome = nullptr;
+    QLabel *lblEmail = nullptr;
+    QLabel *lblSeller = nullptr;
+    QLabel *lblTel = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace app

@@ -13,10 +13,12 @@
 #include <QPainter>
 #include <QPushButton>
 
+namespace app {
+
 TFrmLogIn::TFrmLogIn(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    LogonOk = 0;
-    setFixedSize(LoginPicture().size());
+    session().LogonOk = 0;
+    setFixedSize(loginPicture().size());
     edtUser = new QComboBox(this);
     edtUser->setEditable(true);
     edtUser->setInsertPolicy(QComboBox::NoInsert);
@@ -61,8 +63,8 @@ void TFrmLogIn::FormShow()
 {
     QString error;
     DataTable *users = Dm->DbUserList;
-    if (EnsureFirstOperator(users, &error))
-        btnLogin->setText("로그인(초기암호:" + InitialPassword() + ")");
+    if (ensureFirstOperator(users, &error))
+        btnLogin->setText("로그인(초기암호:" + initialPassword() + ")");
     else if (!error.isEmpty())
         Msg::error(this, error);
     edtUser->clear();
@@ -77,7 +79,7 @@ void TFrmLogIn::btnLoginClick()
 {
     QString level, error;
     const QString name = edtUser->currentText();
-    switch (CheckLogin(TDm::ConnectionName, name, edtPasswd->text(), &level, &error)) {
+    switch (checkLogin(TDm::ConnectionName, name, edtPasswd->text(), &level, &error)) {
     case LoginResult::UnknownUser: btnLogin->setText("등록되지 않은 사용자."); return;
     case LoginResult::WrongPassword:
         btnLogin->setText("비밀번호가 틀립니다.");
@@ -86,9 +88,9 @@ void TFrmLogIn::btnLoginClick()
         return;
     case LoginResult::Failed: Msg::error(this, error); return;
     case LoginResult::Ok:
-        LogonName = name;
-        LogonLevel = level;
-        LogonOk = 1;
+        session().LogonName = name;
+        session().LogonLevel = level;
+        session().LogonOk = 1;
         accept();
         return;
     }
@@ -111,5 +113,7 @@ bool TFrmLogIn::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmLogIn::paintEvent(QPaintEvent *)
 {
-    QPainter(this).drawPixmap(rect(), LoginPicture());
+    QPainter(this).drawPixmap(rect(), loginPicture());
 }
+
+} // namespace app

@@ -6,6 +6,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace app {
+
 // The operator login, at start-up and at "로그 오프".
 class TFrmLogIn : public QDialog
 {
@@ -13,10 +15,10 @@ class TFrmLogIn : public QDialog
 public:
     explicit TFrmLogIn(QWidget *parent = nullptr);
 
-    QComboBox *edtUser;
-    QLineEdit *edtPasswd;
-    QPushButton *btnCancel;
-    QPushButton *btnLogin;
+    QComboBox *edtUser = nullptr;
+    QLineEdit *edtPasswd = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnLogin = nullptr;
 
     void btnLoginClick();
 
@@ -29,3 +31,5 @@ private:
     void FormShow();
     bool m_shown = false;
 };
+
+} // namespace app

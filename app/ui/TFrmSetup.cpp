@@ -2,7 +2,7 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
 #include "app/core/SetupRules.h"
 #include "app/core/TDm.h"
 #include "app/ui/KeyboardFilter.h"
@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace app {
 
 namespace {
 QComboBox *choices(QWidget *parent, const QStringList &values)
@@ -123,7 +125,7 @@ void TFrmSetup::btnApplyClick()
     }
     if (setup->text("BackupDate").isEmpty())
         setup->setValue("BackupDate", DateText(Clock::today()));
-    if (PortsConflict(setup->text("Port"), setup->text("Port2"))) {
+    if (portsConflict(setup->text("Port"), setup->text("Port2"))) {
         Msg::warning(this, PortConflictMessage);
         return;
     }
@@ -133,3 +135,11 @@ void TFrmSetup::btnApplyClick()
     }
     accept();
 }
+
+void TFrmSetup::done(int result)
+{
+    Dm->DbSetUp->cancel();
+    QDialog::done(result);
+}
+
+} // namespace app

@@ -9,6 +9,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace app {
+
 // "기초설정": card reader, point rates, receipt printer, birthday window and backups.
 class TFrmSetup : public QDialog
 {
@@ -16,14 +18,28 @@ class TFrmSetup : public QDialog
 public:
     explicit TFrmSetup(QWidget *parent = nullptr);
 
-    QComboBox *cbReader, *cbPort, *cbPrinter, *cbPort2;
-    QLineEdit *edtReadStart, *edtReadEnd, *edtCashRate, *edtCreditRate, *edtBirthChk, *edtBackupChk,
-        *edtBackupPath;
-    QCheckBox *chkPrinterUse;
-    QPushButton *btnApply, *btnCancel;
+    QComboBox *cbReader = nullptr;
+    QComboBox *cbPort = nullptr;
+    QComboBox *cbPrinter = nullptr;
+    QComboBox *cbPort2 = nullptr;
+    QLineEdit *edtReadStart = nullptr;
+    QLineEdit *edtReadEnd = nullptr;
+    QLineEdit *edtCashRate = nullptr;
+    QLineEdit *edtCreditRate = nullptr;
+    QLineEdit *edtBirthChk = nullptr;
+    QLineEdit *edtBackupChk = nullptr;
+    QLineEdit *edtBackupPath = nullptr;
+    QCheckBox *chkPrinterUse = nullptr;
+    QPushButton *btnApply = nullptr;
+    QPushButton *btnCancel = nullptr;
 
     void btnApplyClick();
+
+protected:
+    void done(int result) override;
 
 private:
     FieldBinder m_binder;
 };
+
+} // namespace app

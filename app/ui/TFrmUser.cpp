@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace app {
+
 TFrmUser::TFrmUser(QWidget *parent) : QDialog(parent), m_binder(Dm->DbUser)
 {
     setWindowTitle("사용자 정보");
@@ -59,3 +61,5 @@ void TFrmUser::done(int result)
     Dm->DbUser->cancel();
     QDialog::done(result);
 }
+
+} // namespace app

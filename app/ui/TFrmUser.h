@@ -7,6 +7,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace app {
+
 // "사용자 정보": the club's business information.
 class TFrmUser : public QDialog
 {
@@ -14,9 +16,17 @@ class TFrmUser : public QDialog
 public:
     explicit TFrmUser(QWidget *parent = nullptr);
 
-    QLineEdit *edtSangho, *edtSaNo, *edtUptae, *edtJongmok, *edtName, *edtTel, *edtFax, *edtPost, *edtJuso1,
-        *edtJuso2;
-    QPushButton *btnApply;
+    QLineEdit *edtSangho = nullptr;
+    QLineEdit *edtSaNo = nullptr;
+    QLineEdit *edtUptae = nullptr;
+    QLineEdit *edtJongmok = nullptr;
+    QLineEdit *edtName = nullptr;
+    QLineEdit *edtTel = nullptr;
+    QLineEdit *edtFax = nullptr;
+    QLineEdit *edtPost = nullptr;
+    QLineEdit *edtJuso1 = nullptr;
+    QLineEdit *edtJuso2 = nullptr;
+    QPushButton *btnApply = nullptr;
 
     void btnApplyClick();
 
@@ -26,3 +36,5 @@ protected:
 private:
     FieldBinder m_binder;
 };
+
+} // namespace app

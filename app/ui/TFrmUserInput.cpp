@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace app {
+
 TFrmUserInput::TFrmUserInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbUserList)
 {
     setWindowTitle("사용자 [등록/수정]");
@@ -62,7 +64,7 @@ void TFrmUserInput::setLevelEnabled(bool enabled)
 void TFrmUserInput::btnOkClick()
 {
     DataTable *users = Dm->DbUserList;
-    const PasswordEntry entry = PasswordEntryRule(edtPasswd->text(), edtConfirm->text());
+    const PasswordEntry entry = passwordEntryRule(edtPasswd->text(), edtConfirm->text());
     if (entry == PasswordEntry::Mismatch) {
         Msg::warning(this, "비밀번호가  일치 하지 않습니다.");
         return;
@@ -73,7 +75,7 @@ void TFrmUserInput::btnOkClick()
         return;
     }
     if (entry == PasswordEntry::SetNew) {
-        const QString hash = HashPassword(edtPasswd->text());
+        const QString hash = hashPassword(edtPasswd->text());
         if (hash.isEmpty() || !users->setValue("Passwd", hash)) {
             Msg::error(this, "비밀번호를 저장할 수 없습니다.");
             return;
@@ -91,3 +93,5 @@ void TFrmUserInput::done(int result)
     Dm->DbUserList->cancel();
     QDialog::done(result);
 }
+
+} // namespace app

@@ -8,6 +8,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace app {
+
 // "사용자 [등록/수정]": one operator row that the list put into append or edit state.
 class TFrmUserInput : public QDialog
 {
@@ -18,10 +20,12 @@ public:
     void setNameEnabled(bool enabled);
     void setLevelEnabled(bool enabled);
 
-    QLineEdit *edtName;
-    QComboBox *cbLevel;
-    QLineEdit *edtPasswd, *edtConfirm;
-    QPushButton *btnOk, *btnCancel;
+    QLineEdit *edtName = nullptr;
+    QComboBox *cbLevel = nullptr;
+    QLineEdit *edtPasswd = nullptr;
+    QLineEdit *edtConfirm = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
 
     void btnOkClick();
 
@@ -31,3 +35,5 @@ protected:
 private:
     FieldBinder m_binder;
 };
+
+} // namespace app

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace app {
+
 TFrmUserList::TFrmUserList(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle("관리자");
@@ -48,7 +50,7 @@ TFrmUserList::TFrmUserList(QWidget *parent) : QDialog(parent)
 
 void TFrmUserList::btnAddClick()
 {
-    const QString refusal = AddOperatorRefusal(LogonLevel);
+    const QString refusal = addOperatorRefusal(session().LogonLevel);
     if (!refusal.isEmpty()) {
         Msg::warning(this, refusal);
         return;
@@ -63,7 +65,8 @@ void TFrmUserList::btnEditClick()
     DataTable *users = Dm->DbUserList;
     if (users->isEmpty())
         return;
-    const OperatorEdit rule = EditOperatorRule(LogonLevel, LogonName, users->text("dName"));
+    const OperatorEdit rule =
+        editOperatorRule(session().LogonLevel, session().LogonName, users->text("dName"));
     if (!rule.allowed) {
         Msg::warning(this, rule.refusal);
         return;
@@ -80,12 +83,14 @@ void TFrmUserList::btnDeleteClick()
     DataTable *users = Dm->DbUserList;
     if (users->isEmpty())
         return;
-    switch (DeleteOperatorRule(LogonLevel, users->text("dName"))) {
+    switch (deleteOperatorRule(session().LogonLevel, users->text("dName"))) {
     case DeleteVerdict::RefuseMaster: Msg::error(this, "마스터 관리자는  삭제 할 수 없습니다."); return;
-    case DeleteVerdict::RefuseLevel: Msg::warning(this, AddOperatorRefusal(LogonLevel)); return;
+    case DeleteVerdict::RefuseLevel: Msg::warning(this, addOperatorRefusal(session().LogonLevel)); return;
     case DeleteVerdict::Ask:
         if (Msg::question(this, "선택된 관리자가 삭제됩니다.\r\r관리자를 삭제할까요?") && !users->remove())
             Msg::error(this, users->lastError());
         return;
     }
 }
+
+} // namespace app

@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
-class DataGrid;
 class QPushButton;
+
+namespace app {
+
+class DataGrid;
 
 // "관리자": the operators who may log in.
 class TFrmUserList : public QDialog
@@ -12,10 +15,15 @@ class TFrmUserList : public QDialog
 public:
     explicit TFrmUserList(QWidget *parent = nullptr);
 
-    QPushButton *btnAdd, *btnEdit, *btnDelete, *btnClose;
-    DataGrid *DBGridUser;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnClose = nullptr;
+    DataGrid *DBGridUser = nullptr;
 
     void btnAddClick();
     void btnEditClick();
     void btnDeleteClick();
 };
+
+} // namespace app

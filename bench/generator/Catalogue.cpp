@@ -115,7 +115,7 @@ QString Catalogue::write(const QString &connection)
     BulkInsert trainerRows(connection, "DamDang", {"DamdangNo", "DamdangName", "Tel1"});
     Random random(7);
     for (const Trainer &t : trainers())
-        trainerRows.add({t.code, t.name, MakeHandPhone(random)});
+        trainerRows.add({t.code, t.name, makeHandPhone(random)});
     if (!trainerRows.finish())
         return trainerRows.error();
 

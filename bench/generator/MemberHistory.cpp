@@ -1,6 +1,6 @@
 #include "bench/generator/MemberHistory.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
 #include "bench/generator/BulkInsert.h"
 #include "bench/generator/Catalogue.h"
 #include "bench/generator/Random.h"
@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTime>
 #include <algorithm>
+
+using namespace app;
 
 namespace {
 constexpr int HistoryDays = 3 * 365;
@@ -60,7 +62,7 @@ struct PlannedRegistration
 };
 } // namespace
 
-QString WriteRegistrations(const QString &connection, const QList<MemberRef> &members, int count,
+QString writeRegistrations(const QString &connection, const QList<MemberRef> &members, int count,
                            const QDate &today)
 {
     QList<int> periodMembers;
@@ -132,7 +134,7 @@ QString WriteRegistrations(const QString &connection, const QList<MemberRef> &me
     return finished(insert);
 }
 
-QString WriteVisits(const QString &connection, const QList<MemberRef> &members, int count, const QDate &today)
+QString writeVisits(const QString &connection, const QList<MemberRef> &members, int count, const QDate &today)
 {
     if (members.isEmpty())
         return {};
@@ -157,7 +159,7 @@ QString WriteVisits(const QString &connection, const QList<MemberRef> &members, 
     return finished(insert);
 }
 
-QString WriteLedger(const QString &connection, const QList<MemberRef> &members, int count, const QDate &today)
+QString writeLedger(const QString &connection, const QList<MemberRef> &members, int count, const QDate &today)
 {
     if (members.isEmpty())
         return {};
@@ -188,7 +190,7 @@ QString WriteLedger(const QString &connection, const QList<MemberRef> &members, 
     return finished(insert);
 }
 
-QString SummariseMembers(const QString &connection)
+QString summariseMembers(const QString &connection)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.transaction())

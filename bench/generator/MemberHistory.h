@@ -5,11 +5,11 @@
 // What members did over the last three years, in the order it happened:
 // program registrations, visits and the goods ledger. Each returns an empty
 // text on success, otherwise the reason.
-QString WriteRegistrations(const QString &connectionName, const QList<MemberRef> &members, int count,
+QString writeRegistrations(const QString &connectionName, const QList<MemberRef> &members, int count,
                            const QDate &today);
-QString WriteVisits(const QString &connectionName, const QList<MemberRef> &members, int count,
+QString writeVisits(const QString &connectionName, const QList<MemberRef> &members, int count,
                     const QDate &today);
-QString WriteLedger(const QString &connectionName, const QList<MemberRef> &members, int count,
+QString writeLedger(const QString &connectionName, const QList<MemberRef> &members, int count,
                     const QDate &today);
 // The member totals the screens keep up to date: visits, last visit, current period, sales and receivable.
-QString SummariseMembers(const QString &connectionName);
+QString summariseMembers(const QString &connectionName);

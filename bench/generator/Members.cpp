@@ -1,11 +1,13 @@
 #include "bench/generator/Members.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
 #include "bench/generator/BulkInsert.h"
 #include "bench/generator/Catalogue.h"
 #include "bench/generator/People.h"
 
 #include <algorithm>
+
+using namespace app;
 
 namespace {
 QVariant orNull(const QString &text)
@@ -36,7 +38,7 @@ QString kindName(MemberRef::Kind kind)
 }
 } // namespace
 
-QString WriteMembers(const QString &connection, int count, const QDate &today, QList<MemberRef> *members)
+QString writeMembers(const QString &connection, int count, const QDate &today, QList<MemberRef> *members)
 {
     // Visits, sales and the period come later from the other tables; Status from the refresh.
     BulkInsert insert(connection, "Gomast",
@@ -51,7 +53,7 @@ QString WriteMembers(const QString &connection, int count, const QDate &today, Q
     members->clear();
     members->reserve(count);
     for (int i = 0; i < count; ++i) {
-        const Person p = MakePerson(random);
+        const Person p = makePerson(random);
         const MemberRef::Kind kind = kindFor(random);
         const QDate joined = firstJoin.addDays(span * i / std::max(count, 1));
         const bool hasTrainer = random.percent(40);

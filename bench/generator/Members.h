@@ -20,4 +20,4 @@ struct MemberRef
 };
 
 // Writes `count` members who joined over the five years up to today; empty on success.
-QString WriteMembers(const QString &connectionName, int count, const QDate &today, QList<MemberRef> *members);
+QString writeMembers(const QString &connectionName, int count, const QDate &today, QList<MemberRef> *members);

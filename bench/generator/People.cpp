@@ -109,12 +109,12 @@ QString mailName(Random &random)
 }
 } // namespace
 
-QString MakeHandPhone(Random &random)
+QString makeHandPhone(Random &random)
 {
     return "010-" + digits(random, 4) + '-' + digits(random, 4);
 }
 
-Person MakePerson(Random &random)
+Person makePerson(Random &random)
 {
     Person p;
     const bool male = random.percent(55);
@@ -123,7 +123,7 @@ Person MakePerson(Random &random)
     p.birthDay = QDate(1950, 1, 1).addDays(random.below(QDate(1950, 1, 1).daysTo(QDate(2009, 12, 31))));
     p.lunarBirthDay = random.percent(8);
     p.juno = residentNumber(random, p.birthDay, male);
-    p.handPhone = MakeHandPhone(random);
+    p.handPhone = makeHandPhone(random);
     const Place &place = random.pick(Places);
     p.homePost = place.post;
     p.homeAddress1 = place.address;

@@ -25,6 +25,6 @@ struct Person
     QString email;
 };
 
-Person MakePerson(Random &random);
+Person makePerson(Random &random);
 // "010-1234-5678"
-QString MakeHandPhone(Random &random);
+QString makeHandPhone(Random &random);

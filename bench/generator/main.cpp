@@ -1,12 +1,12 @@
 // Makes a large, realistic club in an application folder, for the benchmarks.
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
-#include "app/core/MemberStatus.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/TableSetup.h"
 #include "bench/generator/Catalogue.h"
 #include "bench/generator/MemberHistory.h"
 #include "bench/generator/Members.h"
+#include "members/core/MemberStatus.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +15,9 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <functional>
+
+using namespace app;
+using namespace members;
 
 namespace {
 const QString Connection = QStringLiteral("kinetrum-make-club");
@@ -106,15 +109,15 @@ int main(int argc, char *argv[])
     QList<MemberRef> memberList;
     const QList<std::pair<QString, std::function<QString()>>> steps = {
         {"catalogue", [&] { return Catalogue::write(Connection); }},
-        {"members", [&] { return WriteMembers(Connection, members, today, &memberList); }},
-        {"registrations", [&] { return WriteRegistrations(Connection, memberList, registrations, today); }},
-        {"visits", [&] { return WriteVisits(Connection, memberList, visits, today); }},
-        {"goods ledger", [&] { return WriteLedger(Connection, memberList, ledger, today); }},
-        {"member totals", [&] { return SummariseMembers(Connection); }},
+        {"members", [&] { return writeMembers(Connection, members, today, &memberList); }},
+        {"registrations", [&] { return writeRegistrations(Connection, memberList, registrations, today); }},
+        {"visits", [&] { return writeVisits(Connection, memberList, visits, today); }},
+        {"goods ledger", [&] { return writeLedger(Connection, memberList, ledger, today); }},
+        {"member totals", [&] { return summariseMembers(Connection); }},
         {"member status",
          [&] {
              QString e;
-             RefreshMemberStatus(Connection, today, {}, &e);
+             refreshMemberStatus(Connection, today, {}, &e);
              return e;
          }},
     };

@@ -1,11 +1,13 @@
 // Times the solar-lunar converter over every day from 1900-01-31 to 2050-12-31, converting
 // each day to its lunar date and back, and counts the days that do not come back.
-#include "members/core/TSolarLunar.h"
+#include "app/core/TSolarLunar.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTextStream>
+
+using namespace app;
 
 int main(int argc, char *argv[])
 {

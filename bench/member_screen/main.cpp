@@ -13,6 +13,9 @@
 #include <QKeyEvent>
 #include <QTextStream>
 
+using namespace app;
+using namespace members;
+
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -35,11 +38,11 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << error << Qt::endl;
         return 1;
     }
-    LogonName = "bench";
-    LogonLevel = Level::Unrestricted;
-    LogonOk = 1;
+    session().LogonName = "bench";
+    session().LogonLevel = Level::Unrestricted;
+    session().LogonOk = 1;
     out << "members: " << dm.DbGomast->recordCount()
-        << ", peak RSS after opening the tables: " << Megabytes(PeakKb()) << Qt::endl;
+        << ", peak RSS after opening the tables: " << megabytes(peakKb()) << Qt::endl;
 
     QElapsedTimer timer;
     timer.start();
@@ -60,11 +63,11 @@ int main(int argc, char *argv[])
         steps << step.nsecsElapsed() / 1e6;
     }
     const double walkMs = timer.nsecsElapsed() / 1e6;
-    const RunStats stats = StatsOf(steps);
+    const RunStats stats = statsOf(steps);
     std::sort(steps.begin(), steps.end());
     out << "walk " << rows << " rows: " << walkMs << " ms, median " << stats.median << " ms, worst "
         << steps.last() << " ms per row; now at row " << dm.DbGomast->recNo() + 1 << Qt::endl;
-    out << "peak RSS: " << Megabytes(PeakKb()) << Qt::endl;
+    out << "peak RSS: " << megabytes(peakKb()) << Qt::endl;
     screen.reject();
     return 0;
 }

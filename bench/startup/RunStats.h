@@ -14,7 +14,7 @@ struct RunStats
     double median = 0;
 };
 
-inline RunStats StatsOf(QList<double> values)
+inline RunStats statsOf(QList<double> values)
 {
     if (values.isEmpty())
         return {};
@@ -25,13 +25,13 @@ inline RunStats StatsOf(QList<double> values)
 }
 
 // ru_maxrss is in kilobytes on Linux.
-inline QString Megabytes(long kilobytes)
+inline QString megabytes(long kilobytes)
 {
     return QString("%1 MB").arg(kilobytes / 1024.0, 0, 'f', 1);
 }
 
 // The peak memory of this process so far, in kilobytes.
-inline long PeakKb()
+inline long peakKb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -21,6 +21,8 @@
 #include <functional>
 #include <optional>
 
+using namespace app;
+
 namespace {
 struct Timing
 {
@@ -114,7 +116,7 @@ bool report(const QString &what, int runs, bool timed, const std::function<std::
         modules << run->timing.dataModule;
         peakKb = std::max(peakKb, run->peakKb);
     }
-    const RunStats total = StatsOf(totals);
+    const RunStats total = statsOf(totals);
     const auto ms = [&](double value) {
         return timed ? QString("%1 ms").arg(value, 0, 'f', 1) : QString("-");
     };
@@ -122,9 +124,9 @@ bool report(const QString &what, int runs, bool timed, const std::function<std::
                  .arg(what, -28)
                  .arg(ms(total.best), 11)
                  .arg(ms(total.median), 11)
-                 .arg(ms(StatsOf(tables).median), 11)
-                 .arg(ms(StatsOf(modules).median), 11)
-                 .arg(Megabytes(peakKb), 11)
+                 .arg(ms(statsOf(tables).median), 11)
+                 .arg(ms(statsOf(modules).median), 11)
+                 .arg(megabytes(peakKb), 11)
           << Qt::endl;
     return true;
 }

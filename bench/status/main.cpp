@@ -3,16 +3,19 @@
 // anyway, so the folder stays as good as it was.
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
-#include "app/core/Helpers.h"
-#include "app/core/MemberStatus.h"
+#include "app/core/DateTexts.h"
 #include "app/core/SqlConnection.h"
 #include "bench/startup/RunStats.h"
+#include "members/core/MemberStatus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTextStream>
+
+using namespace app;
+using namespace members;
 
 namespace {
 const QString Connection = QStringLiteral("Database");
@@ -69,7 +72,7 @@ int main(int argc, char *argv[])
         return fail("no member table in " + dataDir);
     const qint64 members = q.value(0).toLongLong();
     q.finish();
-    const long openedKb = PeakKb();
+    const long openedKb = peakKb();
     out() << QString("%1 members in %2, today %3").arg(members).arg(dataDir, DateText(Clock::today()))
           << Qt::endl;
 
@@ -78,7 +81,7 @@ int main(int argc, char *argv[])
         int progressCalls = 0;
         QElapsedTimer timer;
         timer.start();
-        if (!RefreshMemberStatus(
+        if (!refreshMemberStatus(
                 Connection, Clock::today(), [&](int, int) { ++progressCalls; }, &error))
             return fail(error);
         times << timer.nsecsElapsed() / 1e6;
@@ -88,13 +91,13 @@ int main(int argc, char *argv[])
                      .arg(progressCalls)
               << Qt::endl;
     }
-    const RunStats stats = StatsOf(times);
+    const RunStats stats = statsOf(times);
     out() << QString("refresh: best %1 ms, median %2 ms, %3 µs per member")
                  .arg(stats.best, 0, 'f', 1)
                  .arg(stats.median, 0, 'f', 1)
                  .arg(members ? stats.median * 1000 / members : 0, 0, 'f', 2)
           << Qt::endl;
-    out() << "peak RSS: " << Megabytes(PeakKb()) << " (" << Megabytes(openedKb) << " after opening)"
+    out() << "peak RSS: " << megabytes(peakKb()) << " (" << megabytes(openedKb) << " after opening)"
           << Qt::endl;
     out() << "statuses: " << statusCounts() << Qt::endl;
     SqlConnection::close(Connection);

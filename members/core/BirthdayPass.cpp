@@ -1,14 +1,18 @@
 #include "members/core/BirthdayPass.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
+#include "app/core/TSolarLunar.h"
+#include "app/core/ThisYearBirthday.h"
 #include "app/core/Transaction.h"
-#include "members/core/TSolarLunar.h"
-#include "members/core/ThisYearBirthday.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
+
+using namespace app;
+
+namespace members {
 
 namespace {
 struct Member
@@ -19,7 +23,7 @@ struct Member
 };
 } // namespace
 
-bool RecalculateBirthdays(const QString &connectionName, const QDate &today,
+bool recalculateBirthdays(const QString &connectionName, const QDate &today,
                           const std::function<void(int, int)> &progress, QString *error)
 {
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -49,7 +53,7 @@ bool RecalculateBirthdays(const QString &connectionName, const QDate &today,
     for (int i = 0; i < total; ++i) {
         const Member &m = members[i];
         if (IsDateText(m.birthDay)) {
-            const double age = today.year() - DateFromText(m.birthDay).year() + 1;
+            const double age = today.year() - dateFromText(m.birthDay).year() + 1;
             const std::optional<QString> thisYear = ThisYearBirthday(m.birthDay, m.kind, converter);
             QSqlQuery &update = thisYear ? withBirthday : ageOnly;
             if (thisYear)
@@ -70,3 +74,5 @@ bool RecalculateBirthdays(const QString &connectionName, const QDate &today,
     }
     return true;
 }
+
+} // namespace members

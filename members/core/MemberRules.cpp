@@ -1,13 +1,18 @@
 #include "members/core/MemberRules.h"
 
 #include "app/core/DataTable.h"
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
+#include "app/core/TextRules.h"
 #include "app/core/Transaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
+
+using namespace app;
+
+namespace members {
 
 namespace {
 const QStringList Kinds{"일반회원", "기간회원", "쿠폰회원"};
@@ -27,13 +32,13 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *
 }
 } // namespace
 
-QString FormatMemberNumber(qint64 number, double readEnd)
+QString formatMemberNumber(qint64 number, double readEnd)
 {
     const int width = LeftText(QString(25, '0'), int(std::lround(readEnd))).size();
     return QString("%1").arg(number, width, 10, QChar('0'));
 }
 
-std::optional<QString> NextMemberNumber(const QString &connectionName, double readEnd, QString *error)
+std::optional<QString> nextMemberNumber(const QString &connectionName, double readEnd, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     if (!q.exec("SELECT Gono FROM \"Gomast\" WHERE Gono IS NOT NULL ORDER BY Gono DESC LIMIT 1")) {
@@ -52,10 +57,10 @@ std::optional<QString> NextMemberNumber(const QString &connectionName, double re
             return std::nullopt;
         }
     }
-    return FormatMemberNumber(last + 1, readEnd);
+    return formatMemberNumber(last + 1, readEnd);
 }
 
-bool AppendNewMember(DataTable *members, const QString &gono, const QString &name, const QDate &today,
+bool appendNewMember(DataTable *members, const QString &gono, const QString &name, const QDate &today,
                      QString *error)
 {
     const QString day = DateText(today);
@@ -78,12 +83,12 @@ bool AppendNewMember(DataTable *members, const QString &gono, const QString &nam
     return true;
 }
 
-bool IsMemberKind(const QString &kind)
+bool isMemberKind(const QString &kind)
 {
     return Kinds.contains(kind);
 }
 
-QString StatusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate,
+QString statusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate,
                         double jancount, const QDate &today)
 {
     if (kind == "일반회원")
@@ -92,10 +97,10 @@ QString StatusOnConfirm(const QString &kind, const QString &startDate, const QSt
         return jancount >= 1 ? "True" : "False";
     if (!IsDateText(startDate) || !IsDateText(endDate))
         return "False";
-    return DateFromText(startDate) <= today && today <= DateFromText(endDate) ? "True" : "False";
+    return dateFromText(startDate) <= today && today <= dateFromText(endDate) ? "True" : "False";
 }
 
-bool ConfirmMember(DataTable *members, QString *error)
+bool confirmMember(DataTable *members, QString *error)
 {
     Transaction tx(members->connectionName());
     if (!tx.isActive()) {
@@ -122,7 +127,7 @@ bool ConfirmMember(DataTable *members, QString *error)
     return true;
 }
 
-bool DeleteMember(const QString &connectionName, qint64 memberKey, QString *error)
+bool deleteMember(const QString &connectionName, qint64 memberKey, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     if (!run(q, "SELECT Gono, Sex FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
@@ -158,7 +163,7 @@ bool DeleteMember(const QString &connectionName, qint64 memberKey, QString *erro
     return true;
 }
 
-bool DeleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKey, QString *error)
+bool deleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKey, QString *error)
 {
     Transaction tx(connectionName);
     if (!tx.isActive()) {
@@ -181,7 +186,7 @@ bool DeleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKe
     return true;
 }
 
-std::optional<MemberCounts> CountMembers(const QString &connectionName, bool withActive, QString *error)
+std::optional<MemberCounts> countMembers(const QString &connectionName, bool withActive, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     const QString active = "(SELECT count(*) FROM \"Gomast\" WHERE Status = 'True' AND Gubun = '%1')";
@@ -194,3 +199,5 @@ std::optional<MemberCounts> CountMembers(const QString &connectionName, bool wit
     }
     return MemberCounts{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
 }
+
+} // namespace members

@@ -4,32 +4,36 @@
 #include <QString>
 #include <optional>
 
+namespace app {
 class DataTable;
+}
+
+namespace members {
 
 // The member number after the last one in number order, zero-padded to the
 // card width `ReadEnd` (1 to 25; outside that no padding). Nothing, with the
 // reason, when the last number is not a whole number.
-std::optional<QString> NextMemberNumber(const QString &connectionName, double readEnd, QString *error);
-QString FormatMemberNumber(qint64 number, double readEnd);
+std::optional<QString> nextMemberNumber(const QString &connectionName, double readEnd, QString *error);
+QString formatMemberNumber(qint64 number, double readEnd);
 
 // Appends a member with the values a new member starts with; the caller's form then fills it in.
-bool AppendNewMember(DataTable *members, const QString &gono, const QString &name, const QDate &today,
+bool appendNewMember(app::DataTable *members, const QString &gono, const QString &name, const QDate &today,
                      QString *error);
 
 // The status a member is stored with when the entry form is confirmed.
-QString StatusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate,
+QString statusOnConfirm(const QString &kind, const QString &startDate, const QString &endDate,
                         double jancount, const QDate &today);
-bool IsMemberKind(const QString &kind);
+bool isMemberKind(const QString &kind);
 
 // Posts the member being edited and writes its name into every table that
 // repeats it, in one transaction. On failure the row stays in edit state.
-bool ConfirmMember(DataTable *members, QString *error);
+bool confirmMember(app::DataTable *members, QString *error);
 
 // Deletes a member with every row of theirs and frees their locker, in one transaction.
-bool DeleteMember(const QString &connectionName, qint64 memberKey, QString *error);
+bool deleteMember(const QString &connectionName, qint64 memberKey, QString *error);
 
 // Deletes one visit and takes it off the member's counts (a coupon member gets the use back).
-bool DeleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKey, QString *error);
+bool deleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKey, QString *error);
 
 struct MemberCounts
 {
@@ -38,4 +42,6 @@ struct MemberCounts
     int activeCoupon = 0;
 };
 // The totals of the member screen; the two active counts only when asked for.
-std::optional<MemberCounts> CountMembers(const QString &connectionName, bool withActive, QString *error);
+std::optional<MemberCounts> countMembers(const QString &connectionName, bool withActive, QString *error);
+
+} // namespace members

@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
-QString PhotoFileName(const QString &gono)
+namespace members {
+
+QString photoFileName(const QString &gono)
 {
     QString name;
     for (const QChar c : gono) {
@@ -12,7 +14,7 @@ QString PhotoFileName(const QString &gono)
     return name + ".jpg";
 }
 
-QString PhotoPath(const QString &photoFolder, const QString &imgpath)
+QString photoPath(const QString &photoFolder, const QString &imgpath)
 {
     // A name stored by hand or by an older release may carry folders: only its last part counts.
     const QString name = QFileInfo(imgpath).fileName();
@@ -23,3 +25,5 @@ QString PhotoPath(const QString &photoFolder, const QString &imgpath)
         folder.chop(1);
     return folder + '/' + name;
 }
+
+} // namespace members

@@ -6,6 +6,10 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+using namespace app;
+
+namespace members {
+
 QString PostalRow::addressLine1() const
 {
     QStringList parts;
@@ -15,9 +19,9 @@ QString PostalRow::addressLine1() const
     return parts.join(' ');
 }
 
-bool SearchPostalCodes(FreeQuery *query, const QString &placeName, QString *error)
+bool searchPostalCodes(FreeQuery *query, const QString &placeName, QString *error)
 {
-    query->setSql("SELECT " + PostalColumns().join(", ") +
+    query->setSql("SELECT " + postalColumns().join(", ") +
                   " FROM Zipcode WHERE Dong LIKE :pattern ORDER BY Num");
     query->bindValue("pattern", '%' + placeName + '%');
     if (query->open())
@@ -28,10 +32,12 @@ bool SearchPostalCodes(FreeQuery *query, const QString &placeName, QString *erro
     return false;
 }
 
-PostalRow PostalRowAt(const QSqlQueryModel *result, int row)
+PostalRow postalRowAt(const QSqlQueryModel *result, int row)
 {
     const QSqlRecord r = result->record(row);
     auto text = [&r](const char *field) { return r.value(field).toString(); };
     return {text("Zipcode"), text("Sido"),  text("Gugun"), text("Dong"),
             text("Ri"),      text("iland"), text("abulk")};
 }
+
+} // namespace members

@@ -3,13 +3,24 @@
 #include <QString>
 #include <QStringList>
 
-class FreeQuery;
 class QSqlQueryModel;
+
+namespace app {
+class FreeQuery;
+}
+
+namespace members {
 
 // One chosen row of Zipcode, as the member form copies it into an address.
 struct PostalRow
 {
-    QString Zipcode, Sido, Gugun, Dong, Ri, iland, abulk;
+    QString Zipcode;
+    QString Sido;
+    QString Gugun;
+    QString Dong;
+    QString Ri;
+    QString iland;
+    QString abulk;
 
     // Sido, Gugun, Dong, Ri and iland joined with single blanks; empty parts
     // are left out so no doubled or trailing blank appears.
@@ -20,7 +31,7 @@ struct PostalRow
 
 // The result's columns, in the order the pick dialog shows them; Num last,
 // for the dialog to hide.
-inline const QStringList &PostalColumns()
+inline const QStringList &postalColumns()
 {
     static const QStringList columns{"Zipcode", "Sido",  "Gugun", "Dong", "Ri",
                                      "iland",   "Bunji", "abulk", "Num"};
@@ -31,7 +42,9 @@ inline const QStringList &PostalColumns()
 // table order; its model then holds the rows. The text stays a LIKE pattern,
 // so "%" and "_" in it act as wildcards. False with the reason on a database
 // error.
-bool SearchPostalCodes(FreeQuery *query, const QString &placeName, QString *error = nullptr);
+bool searchPostalCodes(app::FreeQuery *query, const QString &placeName, QString *error = nullptr);
 
 // The row `row` of an opened search result.
-PostalRow PostalRowAt(const QSqlQueryModel *result, int row);
+PostalRow postalRowAt(const QSqlQueryModel *result, int row);
+
+} // namespace members

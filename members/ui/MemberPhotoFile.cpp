@@ -6,7 +6,9 @@
 #include <QImageReader>
 #include <QSaveFile>
 
-PhotoSave SaveMemberPhoto(const QString &source, const QString &target, QString *error)
+namespace members {
+
+PhotoSave saveMemberPhoto(const QString &source, const QString &target, QString *error)
 {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -39,3 +41,5 @@ PhotoSave SaveMemberPhoto(const QString &source, const QString &target, QString 
     }
     return PhotoSave::Saved;
 }
+
+} // namespace members

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace members {
+
 // Puts a picture file into the photo folder as a JPEG. The kind is read from
 // the file's content, not its name: a JPEG is kept as it is, a bitmap is
 // converted, anything else is refused. Nothing is written unless the picture reads.
@@ -12,4 +14,6 @@ enum class PhotoSave
     Damaged,
     WriteFailed
 };
-PhotoSave SaveMemberPhoto(const QString &source, const QString &target, QString *error);
+PhotoSave saveMemberPhoto(const QString &source, const QString &target, QString *error);
+
+} // namespace members

@@ -1,5 +1,7 @@
 #include "members/ui/StatusColours.h"
 
+namespace members {
+
 void StatusColours::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -14,3 +16,5 @@ void StatusColours::initStyleOption(QStyleOptionViewItem *option, const QModelIn
         option->palette.setColor(QPalette::HighlightedText, colour.lighter(160));
     }
 }
+
+} // namespace members

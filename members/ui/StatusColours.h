@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace members {
+
 // Member rows not admitted now are drawn red, general members blue.
 class StatusColours : public QStyledItemDelegate
 {
@@ -16,5 +18,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
-    int m_statusColumn;
+    int m_statusColumn = 0;
 };
+
+} // namespace members

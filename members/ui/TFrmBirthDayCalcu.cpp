@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace app;
+
+namespace members {
+
 TFrmBirthDayCalcu::TFrmBirthDayCalcu(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle("금년 생일 정리");
@@ -37,7 +41,7 @@ void TFrmBirthDayCalcu::btnRunClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool done = RecalculateBirthdays(
+    const bool done = recalculateBirthdays(
         TDm::ConnectionName, Clock::today(),
         [this](int row, int total) {
             ProgressBar->setMaximum(total);
@@ -52,3 +56,5 @@ void TFrmBirthDayCalcu::btnRunClick()
     else
         Msg::error(this, error);
 }
+
+} // namespace members

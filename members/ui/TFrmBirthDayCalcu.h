@@ -5,6 +5,8 @@
 class QProgressBar;
 class QPushButton;
 
+namespace members {
+
 // "금년 생일 정리": every member's birthday of this year and age at once.
 class TFrmBirthDayCalcu : public QDialog
 {
@@ -12,8 +14,11 @@ class TFrmBirthDayCalcu : public QDialog
 public:
     explicit TFrmBirthDayCalcu(QWidget *parent = nullptr);
 
-    QProgressBar *ProgressBar;
-    QPushButton *btnRun, *btnClose;
+    QProgressBar *ProgressBar = nullptr;
+    QPushButton *btnRun = nullptr;
+    QPushButton *btnClose = nullptr;
 
     void btnRunClick();
 };
+
+} // namespace members

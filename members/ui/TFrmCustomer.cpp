@@ -1,7 +1,7 @@
 #include "members/ui/TFrmCustomer.h"
 
+#include "app/core/Amounts.h"
 #include "app/core/AppFolders.h"
-#include "app/core/Helpers.h"
 #include "app/core/IniFile.h"
 #include "app/core/Operators.h"
 #include "app/core/TDm.h"
@@ -29,6 +29,10 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+using namespace app;
+
+namespace members {
 
 namespace {
 QPushButton *button(QWidget *parent, const QString &caption, const QString &hint = {})
@@ -276,7 +280,7 @@ void TFrmCustomer::FormActivate()
     setWindowState(windowState() | Qt::WindowMaximized);
     PageControl->setCurrentIndex(0);
     DBGridCust->setFocus();
-    const bool unrestricted = LogonLevel != Level::Restricted;
+    const bool unrestricted = !session().restricted();
     btnDelete->setEnabled(unrestricted);
     chkCount->setEnabled(unrestricted);
     WedgeBuffer.clear();
@@ -287,19 +291,19 @@ void TFrmCustomer::RefreshCounts()
 {
     QString error;
     const std::optional<MemberCounts> counts =
-        CountMembers(TDm::ConnectionName, chkCount->isChecked(), &error);
+        countMembers(TDm::ConnectionName, chkCount->isChecked(), &error);
     if (!counts) {
         Msg::error(this, error);
         return;
     }
-    lblTotal->setText(FormatAmount(counts->total));
-    lblPeriod->setText(chkCount->isChecked() ? FormatAmount(counts->activePeriod) : QString());
-    lblCoupon->setText(chkCount->isChecked() ? FormatAmount(counts->activeCoupon) : QString());
+    lblTotal->setText(formatAmount(counts->total));
+    lblPeriod->setText(chkCount->isChecked() ? formatAmount(counts->activePeriod) : QString());
+    lblCoupon->setText(chkCount->isChecked() ? formatAmount(counts->activeCoupon) : QString());
 }
 
 QString TFrmCustomer::currentPhotoPath() const
 {
-    return PhotoPath(Dm->photoFolder(), Dm->DbGomast->text("imgpath"));
+    return photoPath(Dm->photoFolder(), Dm->DbGomast->text("imgpath"));
 }
 
 void TFrmCustomer::showMember()
@@ -379,7 +383,7 @@ void TFrmCustomer::btnEditClick()
         TFrmGoInput form(this);
         form.exec();
         FormActivate();
-    } else if (DBGridRegistry->hasFocus() && !Dm->DbRegistry->isEmpty() && LogonLevel == Level::Restricted) {
+    } else if (DBGridRegistry->hasFocus() && !Dm->DbRegistry->isEmpty() && session().restricted()) {
         Msg::warning(this, "사용할 권한이 없습니다.");
     }
 }
@@ -402,7 +406,7 @@ void TFrmCustomer::deleteMember()
         return;
     const QString photo = currentPhotoPath();
     QString error;
-    if (!DeleteMember(TDm::ConnectionName, Dm->DbGomast->currentKey(), &error)) {
+    if (!members::deleteMember(TDm::ConnectionName, Dm->DbGomast->currentKey(), &error)) {
         Msg::error(this, error);
         return;
     }
@@ -419,7 +423,8 @@ void TFrmCustomer::deleteVisit()
     if (!Msg::question(this, "방문내역이 삭제됩니다.\r\r삭제 할까요?"))
         return;
     QString error;
-    if (!DeleteVisit(TDm::ConnectionName, Dm->DbVisit->currentKey(), Dm->DbGomast->currentKey(), &error)) {
+    if (!members::deleteVisit(TDm::ConnectionName, Dm->DbVisit->currentKey(), Dm->DbGomast->currentKey(),
+                              &error)) {
         Msg::error(this, error);
         return;
     }
@@ -444,9 +449,9 @@ void TFrmCustomer::btnPhotoFileClick()
     QString source;
     if (!Msg::chooseFile(this, "사진", &source))
         return;
-    const QString fileName = PhotoFileName(members->text("Gono"));
+    const QString fileName = photoFileName(members->text("Gono"));
     QString error;
-    switch (SaveMemberPhoto(source, PhotoPath(Dm->photoFolder(), fileName), &error)) {
+    switch (saveMemberPhoto(source, photoPath(Dm->photoFolder(), fileName), &error)) {
     case PhotoSave::NotBmpOrJpeg: Msg::warning(this, "파일을 형식이 BMP 또는 JPG 형식만 지원됩니다."); return;
     case PhotoSave::Damaged:
         Msg::warning(this, "그림 파일을 읽을 수 없습니다. 파일이 손상되었을 수 있습니다.\r\r" + error);
@@ -475,3 +480,5 @@ void TFrmCustomer::btnPhotoDeleteClick()
     }
     showMember();
 }
+
+} // namespace members

@@ -4,13 +4,18 @@
 
 #include <QDialog>
 
-class DataGrid;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace app {
+class DataGrid;
+}
+
+namespace members {
 
 // "회원관리": the front desk's working surface — the member list with its
 // counts, the chosen member's details, photo and history, and the buttons
@@ -21,17 +26,50 @@ class TFrmCustomer : public QDialog
 public:
     explicit TFrmCustomer(QWidget *parent = nullptr);
 
-    QTabWidget *PageControl, *DetailTabs;
-    QLabel *lblTotal, *lblPeriod, *lblCoupon, *imgPhoto;
-    QCheckBox *chkCount;
-    QPushButton *btnNew, *btnEdit, *btnDelete, *btnFind, *btnVisit, *btnTicket, *btnRegistry, *btnSale,
-        *btnPayment, *btnClose, *btnPhotoFile, *btnPhotoCam, *btnPhotoDelete;
-    DataGrid *DBGridCust, *DBGridVisit, *DBGridRegistry, *DBGridInout, *DBGridInout3, *DBGridInout2,
-        *DBGridRacaUsed;
-    QLineEdit *edtName, *edtGubun, *edtTel1, *edtHandPhone, *edtOutPay, *edtMiPay, *edtBonusJanPay,
-        *edtDamdang, *edtJuso11, *edtJuso12, *edtIncount, *edtJancount, *edtStartDate, *edtEndDate,
-        *edtRacaNo, *edtYBirthDay;
-    QPlainTextEdit *memMemo;
+    QTabWidget *PageControl = nullptr;
+    QTabWidget *DetailTabs = nullptr;
+    QLabel *lblTotal = nullptr;
+    QLabel *lblPeriod = nullptr;
+    QLabel *lblCoupon = nullptr;
+    QLabel *imgPhoto = nullptr;
+    QCheckBox *chkCount = nullptr;
+    QPushButton *btnNew = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnFind = nullptr;
+    QPushButton *btnVisit = nullptr;
+    QPushButton *btnTicket = nullptr;
+    QPushButton *btnRegistry = nullptr;
+    QPushButton *btnSale = nullptr;
+    QPushButton *btnPayment = nullptr;
+    QPushButton *btnClose = nullptr;
+    QPushButton *btnPhotoFile = nullptr;
+    QPushButton *btnPhotoCam = nullptr;
+    QPushButton *btnPhotoDelete = nullptr;
+    app::DataGrid *DBGridCust = nullptr;
+    app::DataGrid *DBGridVisit = nullptr;
+    app::DataGrid *DBGridRegistry = nullptr;
+    app::DataGrid *DBGridInout = nullptr;
+    app::DataGrid *DBGridInout3 = nullptr;
+    app::DataGrid *DBGridInout2 = nullptr;
+    app::DataGrid *DBGridRacaUsed = nullptr;
+    QLineEdit *edtName = nullptr;
+    QLineEdit *edtGubun = nullptr;
+    QLineEdit *edtTel1 = nullptr;
+    QLineEdit *edtHandPhone = nullptr;
+    QLineEdit *edtOutPay = nullptr;
+    QLineEdit *edtMiPay = nullptr;
+    QLineEdit *edtBonusJanPay = nullptr;
+    QLineEdit *edtDamdang = nullptr;
+    QLineEdit *edtJuso11 = nullptr;
+    QLineEdit *edtJuso12 = nullptr;
+    QLineEdit *edtIncount = nullptr;
+    QLineEdit *edtJancount = nullptr;
+    QLineEdit *edtStartDate = nullptr;
+    QLineEdit *edtEndDate = nullptr;
+    QLineEdit *edtRacaNo = nullptr;
+    QLineEdit *edtYBirthDay = nullptr;
+    QPlainTextEdit *memMemo = nullptr;
     QString WedgeBuffer;
 
     void FormActivate();
@@ -56,8 +94,10 @@ private:
     void showMember();
     void deleteMember();
     void deleteVisit();
-    void deleteRow(DataGrid *grid, const QString &question);
+    void deleteRow(app::DataGrid *grid, const QString &question);
     QString currentPhotoPath() const;
 
-    FieldBinder m_details;
+    app::FieldBinder m_details;
 };
+
+} // namespace members

@@ -1,14 +1,16 @@
 #include "members/ui/TFrmGoInput.h"
 
 #include "app/core/Clock.h"
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
 #include "app/core/Operators.h"
+#include "app/core/ResidentNumber.h"
 #include "app/core/TDm.h"
+#include "app/core/TextRules.h"
+#include "app/core/ThisYearBirthday.h"
 #include "app/ui/JunoBox.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
 #include "members/core/MemberRules.h"
-#include "members/core/ThisYearBirthday.h"
 #include "members/ui/TFrmPostFind.h"
 
 #include <QComboBox>
@@ -24,6 +26,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using namespace app;
+
+namespace members {
 
 namespace {
 QComboBox *choices(QWidget *parent, const QStringList &values)
@@ -70,7 +76,7 @@ TFrmGoInput::TFrmGoInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbGoma
     layout->addWidget(PageControl);
     layout->addLayout(buttons);
 
-    const bool restricted = LogonLevel == Level::Restricted;
+    const bool restricted = session().restricted();
     for (QLineEdit *box : {edtStartDate, edtEndDate, edtJancount})
         box->setReadOnly(restricted);
     DataTable *trainers = Dm->DbDamdang;
@@ -220,13 +226,13 @@ void TFrmGoInput::cbEmChange()
         return;
     if (const std::optional<QString> thisYear = ThisYearBirthday(birth, cbEm->currentText(), m_converter))
         edtYBirthDay->setText(*thisYear);
-    edtNai->setText(QString::number(Clock::today().year() - DateFromText(birth).year() + 1));
+    edtNai->setText(QString::number(Clock::today().year() - dateFromText(birth).year() + 1));
 }
 
 void TFrmGoInput::btnOkClick()
 {
     const QString kind = cbGubun->currentText();
-    if (!IsMemberKind(kind)) {
+    if (!isMemberKind(kind)) {
         Msg::warning(this, "회원구분을 입력하세요");
         cbGubun->setFocus();
         return;
@@ -236,9 +242,9 @@ void TFrmGoInput::btnOkClick()
     if (!m_binder.store(&error) || !members->setValue("BirthDay", edtBirthDay->text()) ||
         !members->setValue("StartDate", edtStartDate->text()) ||
         !members->setValue("EndDate", edtEndDate->text()) ||
-        !members->setValue("Status", StatusOnConfirm(kind, edtStartDate->text(), edtEndDate->text(),
+        !members->setValue("Status", statusOnConfirm(kind, edtStartDate->text(), edtEndDate->text(),
                                                      members->number("Jancount"), Clock::today())) ||
-        !ConfirmMember(members, &error)) {
+        !confirmMember(members, &error)) {
         Msg::error(this, error.isEmpty() ? members->lastError() : error);
         return;
     }
@@ -258,7 +264,7 @@ void TFrmGoInput::lookUpPostalCode(QLineEdit *postBox, QLineEdit *line1, QLineEd
         focusNextChild();
         return;
     }
-    const std::optional<PostalRow> row = LookUpPostalCode(this, text);
+    const std::optional<PostalRow> row = members::lookUpPostalCode(this, text);
     if (!row)
         return;
     line1->setText(row->addressLine1());
@@ -287,7 +293,7 @@ namespace {
 bool openNewMember(QWidget *parent, const QString &gono, const QString &name)
 {
     QString error;
-    if (!AppendNewMember(Dm->DbGomast, gono, name, Clock::today(), &error)) {
+    if (!appendNewMember(Dm->DbGomast, gono, name, Clock::today(), &error)) {
         Msg::error(parent, error);
         return false;
     }
@@ -300,7 +306,7 @@ bool AddMember(QWidget *parent, const QString &name)
 {
     QString error;
     const std::optional<QString> gono =
-        NextMemberNumber(TDm::ConnectionName, Dm->DbSetUp->number("ReadEnd"), &error);
+        nextMemberNumber(TDm::ConnectionName, Dm->DbSetUp->number("ReadEnd"), &error);
     if (!gono) {
         Msg::error(parent, error);
         return false;
@@ -312,3 +318,5 @@ bool AddCardMember(QWidget *parent, const QString &cardNumber)
 {
     return openNewMember(parent, cardNumber, QString());
 }
+
+} // namespace members

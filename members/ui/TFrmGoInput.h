@@ -1,16 +1,21 @@
 #pragma once
 
+#include "app/core/TSolarLunar.h"
 #include "app/ui/FieldBinder.h"
-#include "members/core/TSolarLunar.h"
 
 #include <QDialog>
 
-class JunoBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace app {
+class JunoBox;
+}
+
+namespace members {
 
 // "회원 [등록 / 수정]": a member's record, new or existing. The caller has put
 // the member table into append or edit state; confirming posts it.
@@ -20,19 +25,53 @@ class TFrmGoInput : public QDialog
 public:
     explicit TFrmGoInput(QWidget *parent = nullptr);
 
-    QTabWidget *PageControl;
-    QLineEdit *edtGono, *edtName, *edtNameEng, *edtTel1, *edtHandPhone, *edtBirthDay, *edtYBirthDay, *edtNai,
-        *edtPost1, *edtJuso11, *edtJuso12, *edtEmail;
-    QComboBox *cbGubun, *cbSex, *cbEm;
-    JunoBox *edtJuno;
-    QLineEdit *edtJikup, *edtCompany, *edtBuseo, *edtJikwi, *edtTel2, *edtFax, *edtPost2, *edtJuso21,
-        *edtJuso22;
-    QLineEdit *edtOutPay, *edtMiPay, *edtBonusJanPay, *edtIncount, *edtFirstDate, *edtLastDate, *edtStartDate,
-        *edtEndDate, *edtStartTime, *edtEndTime, *edtOutcount, *edtJancount;
-    QComboBox *cbDmto, *cbDmyn, *cbDamdang;
-    QLineEdit *edtRacaNo, *edtChuimi;
-    QPlainTextEdit *memMemo;
-    QPushButton *btnChange, *btnOk, *btnCancel;
+    QTabWidget *PageControl = nullptr;
+    QLineEdit *edtGono = nullptr;
+    QLineEdit *edtName = nullptr;
+    QLineEdit *edtNameEng = nullptr;
+    QLineEdit *edtTel1 = nullptr;
+    QLineEdit *edtHandPhone = nullptr;
+    QLineEdit *edtBirthDay = nullptr;
+    QLineEdit *edtYBirthDay = nullptr;
+    QLineEdit *edtNai = nullptr;
+    QLineEdit *edtPost1 = nullptr;
+    QLineEdit *edtJuso11 = nullptr;
+    QLineEdit *edtJuso12 = nullptr;
+    QLineEdit *edtEmail = nullptr;
+    QComboBox *cbGubun = nullptr;
+    QComboBox *cbSex = nullptr;
+    QComboBox *cbEm = nullptr;
+    app::JunoBox *edtJuno = nullptr;
+    QLineEdit *edtJikup = nullptr;
+    QLineEdit *edtCompany = nullptr;
+    QLineEdit *edtBuseo = nullptr;
+    QLineEdit *edtJikwi = nullptr;
+    QLineEdit *edtTel2 = nullptr;
+    QLineEdit *edtFax = nullptr;
+    QLineEdit *edtPost2 = nullptr;
+    QLineEdit *edtJuso21 = nullptr;
+    QLineEdit *edtJuso22 = nullptr;
+    QLineEdit *edtOutPay = nullptr;
+    QLineEdit *edtMiPay = nullptr;
+    QLineEdit *edtBonusJanPay = nullptr;
+    QLineEdit *edtIncount = nullptr;
+    QLineEdit *edtFirstDate = nullptr;
+    QLineEdit *edtLastDate = nullptr;
+    QLineEdit *edtStartDate = nullptr;
+    QLineEdit *edtEndDate = nullptr;
+    QLineEdit *edtStartTime = nullptr;
+    QLineEdit *edtEndTime = nullptr;
+    QLineEdit *edtOutcount = nullptr;
+    QLineEdit *edtJancount = nullptr;
+    QComboBox *cbDmto = nullptr;
+    QComboBox *cbDmyn = nullptr;
+    QComboBox *cbDamdang = nullptr;
+    QLineEdit *edtRacaNo = nullptr;
+    QLineEdit *edtChuimi = nullptr;
+    QPlainTextEdit *memMemo = nullptr;
+    QPushButton *btnChange = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
 
     void btnOkClick();
     void cbEmChange();
@@ -49,8 +88,8 @@ private:
     QLineEdit *newBox(QWidget *page, QLineEdit **edit, const QString &field);
     void lookUpPostalCode(QLineEdit *postBox, QLineEdit *line1, QLineEdit *line2);
 
-    FieldBinder m_binder;
-    TSolarLunar m_converter{true};
+    app::FieldBinder m_binder;
+    app::TSolarLunar m_converter{true};
 };
 
 // A new member with the next member number and the typed name, then the form.
@@ -58,3 +97,5 @@ private:
 bool AddMember(QWidget *parent, const QString &name);
 // A new member with a card's number exactly as read, then the form.
 bool AddCardMember(QWidget *parent, const QString &cardNumber);
+
+} // namespace members

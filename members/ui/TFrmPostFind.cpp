@@ -11,17 +11,21 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
+using namespace app;
+
+namespace members {
+
 TFrmPostFind::TFrmPostFind(QSqlQueryModel *result, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle("우편번호 찾기(선택 후 엔터를 누르세요)");
     const QStringList labels{"우편번호", "시도", "시군구", "읍면동", "리", "도서", "번지", "대량발송처"};
-    for (int c = 0; c < labels.size(); ++c) // the first columns of PostalColumns()
+    for (int c = 0; c < labels.size(); ++c) // the first columns of postalColumns()
         result->setHeaderData(c, Qt::Horizontal, labels[c]);
 
     DBGrid = new DataGrid(this);
     DBGrid->setModel(result);
-    DBGrid->setColumnHidden(PostalColumns().indexOf("Num"), true);
+    DBGrid->setColumnHidden(postalColumns().indexOf("Num"), true);
     DBGrid->resizeColumnsToContents();
     if (result->rowCount() > 0)
         DBGrid->selectionModel()->setCurrentIndex(result->index(0, 0), QItemSelectionModel::ClearAndSelect |
@@ -61,10 +65,10 @@ int TFrmPostFind::chosenRow() const
     return DBGrid->currentIndex().row();
 }
 
-std::optional<PostalRow> LookUpPostalCode(QWidget *parent, const QString &placeName)
+std::optional<PostalRow> lookUpPostalCode(QWidget *parent, const QString &placeName)
 {
     QString error;
-    if (!SearchPostalCodes(Dm->QrAnalyze, placeName, &error)) {
+    if (!searchPostalCodes(Dm->QrAnalyze, placeName, &error)) {
         Msg::error(parent, error);
         return std::nullopt;
     }
@@ -74,8 +78,10 @@ std::optional<PostalRow> LookUpPostalCode(QWidget *parent, const QString &placeN
     } else {
         TFrmPostFind dialog(Dm->DsAnalyze, parent);
         if (dialog.exec() == QDialog::Accepted)
-            chosen = PostalRowAt(Dm->DsAnalyze, dialog.chosenRow());
+            chosen = postalRowAt(Dm->DsAnalyze, dialog.chosenRow());
     }
     Dm->QrAnalyze->close();
     return chosen;
 }
+
+} // namespace members

@@ -5,10 +5,15 @@
 #include <QDialog>
 #include <optional>
 
-class DataGrid;
 class QPushButton;
 class QSqlQueryModel;
 class QWidget;
+
+namespace app {
+class DataGrid;
+}
+
+namespace members {
 
 // The postal-code pick dialog over an opened search result.
 class TFrmPostFind : public QDialog
@@ -17,8 +22,9 @@ class TFrmPostFind : public QDialog
 public:
     explicit TFrmPostFind(QSqlQueryModel *result, QWidget *parent = nullptr);
 
-    DataGrid *DBGrid;
-    QPushButton *btnOk, *btnCancel;
+    app::DataGrid *DBGrid = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
 
     // Accepts when a row is current.
     void choose();
@@ -28,4 +34,6 @@ public:
 // The member form's lookup of a typed place name: searches Zipcode on the
 // data module's shared query, says "자료가 없습니다." when nothing matches,
 // otherwise lets the operator pick a row. The result is closed in every case.
-std::optional<PostalRow> LookUpPostalCode(QWidget *parent, const QString &placeName);
+std::optional<PostalRow> lookUpPostalCode(QWidget *parent, const QString &placeName);
+
+} // namespace members

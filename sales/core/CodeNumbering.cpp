@@ -6,11 +6,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+using namespace app;
+
+namespace sales {
+
 namespace {
 constexpr int LastCode = 9999;
 }
 
-QString NextCode(const QString &reference, QString *error)
+QString nextCode(const QString &reference, QString *error)
 {
     const QString code = reference.trimmed();
     int number = 0;
@@ -30,7 +34,7 @@ QString NextCode(const QString &reference, QString *error)
     return QString("%1").arg(number + 1, 4, 10, QChar('0'));
 }
 
-QString NextCodeAfterLastRow(const DataTable &table, const QString &codeField, QString *error)
+QString nextCodeAfterLastRow(const DataTable &table, const QString &codeField, QString *error)
 {
     // Asked of the file rather than the table object, whose order a screen may have changed.
     QSqlQuery q(QSqlDatabase::database(table.connectionName(), false));
@@ -40,10 +44,10 @@ QString NextCodeAfterLastRow(const DataTable &table, const QString &codeField, Q
         *error = q.lastError().text();
         return {};
     }
-    return NextCode(q.next() ? q.value(0).toString() : QString(), error);
+    return nextCode(q.next() ? q.value(0).toString() : QString(), error);
 }
 
-QString NextCodeAfterHighest(DataTable *table, const QString &indexName, const QString &codeField,
+QString nextCodeAfterHighest(DataTable *table, const QString &indexName, const QString &codeField,
                              QString *error)
 {
     if (!table->setIndexName(indexName)) {
@@ -51,7 +55,9 @@ QString NextCodeAfterHighest(DataTable *table, const QString &indexName, const Q
         return {};
     }
     if (table->isEmpty())
-        return NextCode({}, error);
+        return nextCode({}, error);
     table->last();
-    return NextCode(table->text(codeField), error);
+    return nextCode(table->text(codeField), error);
 }
+
+} // namespace sales

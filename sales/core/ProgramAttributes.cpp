@@ -3,7 +3,11 @@
 #include "app/core/TDm.h"
 #include "sales/core/CodeNumbering.h"
 
-AttributeFields FieldsOf(Attribute attribute)
+using namespace app;
+
+namespace sales {
+
+AttributeFields fieldsOf(Attribute attribute)
 {
     switch (attribute) {
     case Attribute::Gubun: return {"GubunCode", "Gubun"};
@@ -14,7 +18,7 @@ AttributeFields FieldsOf(Attribute attribute)
     return {};
 }
 
-AttributeList ListOf(const TDm &dm, Attribute attribute)
+AttributeList listOf(const TDm &dm, Attribute attribute)
 {
     switch (attribute) {
     case Attribute::Gubun: return {dm.DbGubun, dm.DsGubun};
@@ -25,10 +29,10 @@ AttributeList ListOf(const TDm &dm, Attribute attribute)
     return {};
 }
 
-bool AddListCode(DataTable *list, Attribute attribute, const QString &value, QString *error)
+bool addListCode(DataTable *list, Attribute attribute, const QString &value, QString *error)
 {
-    const AttributeFields fields = FieldsOf(attribute);
-    const QString code = NextCodeAfterLastRow(*list, fields.code, error);
+    const AttributeFields fields = fieldsOf(attribute);
+    const QString code = nextCodeAfterLastRow(*list, fields.code, error);
     if (code.isEmpty())
         return false;
     if (list->append() && list->setValue(fields.code, code) && list->setValue(fields.value, value) &&
@@ -39,11 +43,13 @@ bool AddListCode(DataTable *list, Attribute attribute, const QString &value, QSt
     return false;
 }
 
-bool ChangeListValue(DataTable *list, Attribute attribute, const QString &value, QString *error)
+bool changeListValue(DataTable *list, Attribute attribute, const QString &value, QString *error)
 {
-    if (list->edit() && list->setValue(FieldsOf(attribute).value, value) && list->post())
+    if (list->edit() && list->setValue(fieldsOf(attribute).value, value) && list->post())
         return true;
     *error = list->lastError();
     list->cancel();
     return false;
 }
+
+} // namespace sales

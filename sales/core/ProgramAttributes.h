@@ -2,9 +2,13 @@
 
 #include <QString>
 
+namespace app {
 class DataSource;
 class DataTable;
 class TDm;
+} // namespace app
+
+namespace sales {
 
 // The four attributes of a program, each picked from its own code list. The
 // list and the program name the code and value fields alike, so a pick is a
@@ -22,17 +26,19 @@ struct AttributeFields
     QString code;
     QString value;
 };
-AttributeFields FieldsOf(Attribute attribute);
+AttributeFields fieldsOf(Attribute attribute);
 
 struct AttributeList
 {
-    DataTable *table;
-    DataSource *source;
+    app::DataTable *table = nullptr;
+    app::DataSource *source = nullptr;
 };
-AttributeList ListOf(const TDm &dm, Attribute attribute);
+AttributeList listOf(const app::TDm &dm, Attribute attribute);
 
 // A new row numbered after the list's last row, holding the value; nothing is
 // left behind when the value is refused.
-bool AddListCode(DataTable *list, Attribute attribute, const QString &value, QString *error);
+bool addListCode(app::DataTable *list, Attribute attribute, const QString &value, QString *error);
 // The current row's value; the row stays as it was when the value is refused.
-bool ChangeListValue(DataTable *list, Attribute attribute, const QString &value, QString *error);
+bool changeListValue(app::DataTable *list, Attribute attribute, const QString &value, QString *error);
+
+} // namespace sales

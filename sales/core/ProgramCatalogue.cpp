@@ -3,9 +3,13 @@
 #include "app/core/DataTable.h"
 #include "sales/core/CodeNumbering.h"
 
-bool AppendProgram(DataTable *programs, QString *error)
+using namespace app;
+
+namespace sales {
+
+bool appendProgram(DataTable *programs, QString *error)
 {
-    const QString code = NextCodeAfterHighest(programs, "IProgramCode", "ProgramCode", error);
+    const QString code = nextCodeAfterHighest(programs, "IProgramCode", "ProgramCode", error);
     if (code.isEmpty())
         return false;
     // A period never picked means 0 months, and is stored so: registrations compute end dates from it.
@@ -17,11 +21,13 @@ bool AppendProgram(DataTable *programs, QString *error)
     return false;
 }
 
-bool PickAttribute(DataTable *program, Attribute attribute, const DataTable &list)
+bool pickAttribute(DataTable *program, Attribute attribute, const DataTable &list)
 {
     if (list.recNo() < 0)
         return false;
-    const AttributeFields fields = FieldsOf(attribute);
+    const AttributeFields fields = fieldsOf(attribute);
     return program->setValue(fields.code, list.value(fields.code)) &&
            program->setValue(fields.value, list.value(fields.value));
 }
+
+} // namespace sales

@@ -4,12 +4,18 @@
 
 #include <QString>
 
+namespace app {
 class DataTable;
+}
+
+namespace sales {
 
 // Orders the catalogue by code and appends a program numbered after the
 // highest code, priced 0 with a period of 0 months.
-bool AppendProgram(DataTable *programs, QString *error);
+bool appendProgram(app::DataTable *programs, QString *error);
 
 // Copies the list's current code and value into the program being edited;
 // false when the list has no row.
-bool PickAttribute(DataTable *program, Attribute attribute, const DataTable &list);
+bool pickAttribute(app::DataTable *program, Attribute attribute, const app::DataTable &list);
+
+} // namespace sales

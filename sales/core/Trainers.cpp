@@ -1,13 +1,13 @@
 #include "sales/core/Trainers.h"
 
 #include "app/core/DataTable.h"
-#include "app/core/Helpers.h"
-#include "members/core/ThisYearBirthday.h"
+#include "app/core/DateTexts.h"
+#include "app/core/ThisYearBirthday.h"
 #include "sales/core/CodeNumbering.h"
 
-bool AppendTrainer(DataTable *trainers, QString *error)
+bool appendTrainer(DataTable *trainers, QString *error)
 {
-    const QString code = NextCodeAfterHighest(trainers, "IDamdangNo", "DamdangNo", error);
+    const QString code = nextCodeAfterHighest(trainers, "IDamdangNo", "DamdangNo", error);
     if (code.isEmpty())
         return false;
     if (trainers->append() && trainers->setValue("DamdangNo", code))
@@ -17,12 +17,12 @@ bool AppendTrainer(DataTable *trainers, QString *error)
     return false;
 }
 
-bool IsBirthDayText(const QString &text)
+bool isBirthDayText(const QString &text)
 {
     return text.trimmed().isEmpty() || IsDateText(text);
 }
 
-std::optional<QString> TrainerYearBirthday(const QString &birthDay, const QString &kind,
+std::optional<QString> trainerYearBirthday(const QString &birthDay, const QString &kind,
                                            TSolarLunar &converter)
 {
     if (!IsDateText(birthDay))

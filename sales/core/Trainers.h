@@ -4,16 +4,22 @@
 
 #include <optional>
 
+namespace app {
 class DataTable;
 class TSolarLunar;
+} // namespace app
+
+namespace sales {
 
 // Orders the trainers by code and appends one numbered after the highest code.
-bool AppendTrainer(DataTable *trainers, QString *error);
+bool appendTrainer(app::DataTable *trainers, QString *error);
 
 // A birth date box may be left empty; anything else must be a date.
-bool IsBirthDayText(const QString &text);
+bool isBirthDayText(const QString &text);
 
 // This year's birthday when the calendar choice changes: nothing unless the
 // birth date is a date and the choice is "양" or "음".
-std::optional<QString> TrainerYearBirthday(const QString &birthDay, const QString &kind,
-                                           TSolarLunar &converter);
+std::optional<QString> trainerYearBirthday(const QString &birthDay, const QString &kind,
+                                           app::TSolarLunar &converter);
+
+} // namespace sales

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace app;
+
+namespace sales {
+
 TFrmDamdang::TFrmDamdang(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle("트레이너");
@@ -48,7 +52,7 @@ TFrmDamdang::TFrmDamdang(QWidget *parent) : QDialog(parent)
 void TFrmDamdang::btnInputClick()
 {
     QString error;
-    if (!AppendTrainer(Dm->DbDamdang, &error)) {
+    if (!appendTrainer(Dm->DbDamdang, &error)) {
         Msg::warning(this, error);
         return;
     }
@@ -77,3 +81,5 @@ void TFrmDamdang::btnDeleteClick()
     if (Msg::question(this, "선택된 트레이너를 삭제하시겠습니까?") && !trainers->remove())
         Msg::error(this, trainers->lastError());
 }
+
+} // namespace sales

@@ -2,8 +2,13 @@
 
 #include <QDialog>
 
-class DataGrid;
 class QPushButton;
+
+namespace app {
+class DataGrid;
+}
+
+namespace sales {
 
 // "트레이너": the trainers that members and registrations are assigned to.
 class TFrmDamdang : public QDialog
@@ -12,11 +17,16 @@ class TFrmDamdang : public QDialog
 public:
     explicit TFrmDamdang(QWidget *parent = nullptr);
 
-    QPushButton *btnInput, *btnEdit, *btnDelete, *btnclose;
-    DataGrid *DBGridEh1;
+    QPushButton *btnInput = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnclose = nullptr;
+    app::DataGrid *DBGridEh1 = nullptr;
 
     void btnInputClick();
     void btnEditClick();
     void btnDeleteClick();
     void btncloseClick() { reject(); }
 };
+
+} // namespace sales

@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace app;
+
+namespace sales {
+
 TFrmDamdangInput::TFrmDamdangInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbDamdang)
 {
     setWindowTitle("트레이너 [추가/수정]");
@@ -77,14 +81,14 @@ void TFrmDamdangInput::DBEdit2Exit(const JunoCheck &check)
 void TFrmDamdangInput::DBComboBox1Change()
 {
     if (const auto birthday =
-            TrainerYearBirthday(edtBirthDay->text(), DBComboBox1->currentText(), m_converter))
+            trainerYearBirthday(edtBirthDay->text(), DBComboBox1->currentText(), m_converter))
         edtYBirthDay->setText(*birthday);
 }
 
 void TFrmDamdangInput::btnOkClick()
 {
     DataTable *trainers = Dm->DbDamdang;
-    if (!IsBirthDayText(edtBirthDay->text())) {
+    if (!isBirthDayText(edtBirthDay->text())) {
         Msg::warning(this, "생년월일이 올바른 날짜가 아닙니다.\r\r(예: 1990-05-21)");
         edtBirthDay->setFocus();
         return;
@@ -103,3 +107,5 @@ void TFrmDamdangInput::done(int result)
     Dm->DbDamdang->cancel();
     QDialog::done(result);
 }
+
+} // namespace sales

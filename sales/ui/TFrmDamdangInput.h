@@ -1,15 +1,20 @@
 #pragma once
 
-#include "app/core/Helpers.h"
+#include "app/core/ResidentNumber.h"
+#include "app/core/TSolarLunar.h"
 #include "app/ui/FieldBinder.h"
-#include "members/core/TSolarLunar.h"
 
 #include <QDialog>
 
-class JunoBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+namespace app {
+class JunoBox;
+}
+
+namespace sales {
 
 // "트레이너 [추가/수정]": the trainer row that the list put into append or edit state.
 class TFrmDamdangInput : public QDialog
@@ -18,14 +23,18 @@ class TFrmDamdangInput : public QDialog
 public:
     explicit TFrmDamdangInput(QWidget *parent = nullptr);
 
-    QLineEdit *edtName;
-    JunoBox *DBEdit2;
-    QLineEdit *edtBirthDay; // not bound: stored into BirthDay on OK
-    QComboBox *DBComboBox1;
-    QLineEdit *edtYBirthDay, *edtTel1, *edtTel2, *edtTel3;
-    QPushButton *btnOk, *btnCancel;
+    QLineEdit *edtName = nullptr;
+    app::JunoBox *DBEdit2 = nullptr;
+    QLineEdit *edtBirthDay = nullptr; // not bound: stored into BirthDay on OK
+    QComboBox *DBComboBox1 = nullptr;
+    QLineEdit *edtYBirthDay = nullptr;
+    QLineEdit *edtTel1 = nullptr;
+    QLineEdit *edtTel2 = nullptr;
+    QLineEdit *edtTel3 = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
 
-    void DBEdit2Exit(const JunoCheck &check);
+    void DBEdit2Exit(const app::JunoCheck &check);
     void DBComboBox1Change();
     void btnOkClick();
 
@@ -33,7 +42,9 @@ protected:
     void done(int result) override;
 
 private:
-    FieldBinder m_binder;
+    app::FieldBinder m_binder;
     // The leap flag carries from one conversion to the next while the dialog is open.
-    TSolarLunar m_converter{true};
+    app::TSolarLunar m_converter{true};
 };
+
+} // namespace sales

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace app;
+
+namespace sales {
+
 TFrmProgram::TFrmProgram(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle("프로그램  구성");
@@ -50,7 +54,7 @@ TFrmProgram::TFrmProgram(QWidget *parent) : QDialog(parent)
 void TFrmProgram::btnInsertClick()
 {
     QString error;
-    if (!AppendProgram(Dm->DbProgram, &error)) {
+    if (!appendProgram(Dm->DbProgram, &error)) {
         Msg::warning(this, error);
         return;
     }
@@ -79,3 +83,5 @@ void TFrmProgram::btnDeleteClick()
     if (Msg::question(this, "선태된 프로그램이 삭제 됩니다.\r\r 삭제할까요?") && !programs->remove())
         Msg::error(this, programs->lastError());
 }
+
+} // namespace sales

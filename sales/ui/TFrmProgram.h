@@ -2,8 +2,13 @@
 
 #include <QDialog>
 
-class DataGrid;
 class QPushButton;
+
+namespace app {
+class DataGrid;
+}
+
+namespace sales {
 
 // "프로그램  구성": the program catalogue.
 class TFrmProgram : public QDialog
@@ -12,11 +17,16 @@ class TFrmProgram : public QDialog
 public:
     explicit TFrmProgram(QWidget *parent = nullptr);
 
-    QPushButton *btnInsert, *btnEdit, *btnDelete, *btnClose;
-    DataGrid *DBGridProgram;
+    QPushButton *btnInsert = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnClose = nullptr;
+    app::DataGrid *DBGridProgram = nullptr;
 
     void btnInsertClick();
     void btnEditClick();
     void btnDeleteClick();
     void btnCloseClick() { reject(); }
 };
+
+} // namespace sales

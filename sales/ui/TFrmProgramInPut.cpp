@@ -1,7 +1,8 @@
 #include "sales/ui/TFrmProgramInPut.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/Amounts.h"
 #include "app/core/TDm.h"
+#include "app/core/TextRules.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
@@ -15,6 +16,10 @@
 #include <QPushButton>
 
 #include <cmath>
+
+using namespace app;
+
+namespace sales {
 
 namespace {
 QLineEdit *readOnlyBox(QWidget *parent)
@@ -80,7 +85,7 @@ TFrmProgramInPut::TFrmProgramInPut(QWidget *parent) : QDialog(parent), m_binder(
     m_binder.bind(edtProgramCode, "ProgramCode");
     m_binder.bind(edtProgramName, "ProgramName");
     for (const AttributeBoxes &a : m_attributes) {
-        const AttributeFields fields = FieldsOf(a.attribute);
+        const AttributeFields fields = fieldsOf(a.attribute);
         m_binder.bind(a.code, fields.code);
         m_binder.bind(a.value, fields.value);
     }
@@ -91,7 +96,7 @@ TFrmProgramInPut::TFrmProgramInPut(QWidget *parent) : QDialog(parent), m_binder(
     // The pick lists float over the dialog, outside its layout and its Enter-to-next order.
     for (int i = 0; i < m_attributes.size(); ++i) {
         auto *list = new DataGrid(this);
-        list->setDataSource(ListOf(*Dm, m_attributes[i].attribute).source);
+        list->setDataSource(listOf(*Dm, m_attributes[i].attribute).source);
         list->hide();
         KeyboardFilter::installListKeys(list,
                                         {{}, [this, i] { pick(i); }, {}, [this, i] { hidePickList(i); }});
@@ -121,8 +126,8 @@ DataGrid *TFrmProgramInPut::pickList(Attribute attribute) const
 void TFrmProgramInPut::showPickList(int index)
 {
     const AttributeBoxes &a = m_attributes[index];
-    const AttributeFields fields = FieldsOf(a.attribute);
-    DataTable *list = ListOf(*Dm, a.attribute).table;
+    const AttributeFields fields = fieldsOf(a.attribute);
+    DataTable *list = listOf(*Dm, a.attribute).table;
     if (!a.code->text().isEmpty())
         list->locate(fields.code, a.code->text());
     // Under the code box, over the rest of the dialog.
@@ -139,11 +144,11 @@ void TFrmProgramInPut::pick(int index)
 {
     const AttributeBoxes &a = m_attributes[index];
     DataTable *program = Dm->DbProgram;
-    if (!PickAttribute(program, a.attribute, *ListOf(*Dm, a.attribute).table)) {
+    if (!pickAttribute(program, a.attribute, *listOf(*Dm, a.attribute).table)) {
         hidePickList(index);
         return;
     }
-    const AttributeFields fields = FieldsOf(a.attribute);
+    const AttributeFields fields = fieldsOf(a.attribute);
     a.code->setText(program->text(fields.code));
     a.value->setText(program->text(fields.value));
     a.pick->hide();
@@ -167,7 +172,7 @@ bool TFrmProgramInPut::eventFilter(QObject *watched, QEvent *event)
             bool ok = false;
             const double pay = StripText(edtPay->text().trimmed(), ",").toDouble(&ok);
             if (ok && pay == std::trunc(pay))
-                edtPay->setText(FormatAmount(pay));
+                edtPay->setText(formatAmount(pay));
         } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             // A pick list left for another box has nothing more to offer.
             for (const AttributeBoxes &a : m_attributes)
@@ -194,3 +199,5 @@ void TFrmProgramInPut::done(int result)
     Dm->DbProgram->cancel();
     QDialog::done(result);
 }
+
+} // namespace sales

@@ -5,9 +5,14 @@
 
 #include <QDialog>
 
-class DataGrid;
 class QLineEdit;
 class QPushButton;
+
+namespace app {
+class DataGrid;
+}
+
+namespace sales {
 
 // "프로그램 [등록/수정]": the program row that the catalogue put into append or
 // edit state. Enter in an attribute's code box picks the code from its list.
@@ -17,14 +22,22 @@ class TFrmProgramInPut : public QDialog
 public:
     explicit TFrmProgramInPut(QWidget *parent = nullptr);
 
-    QLineEdit *edtProgramCode, *edtProgramName;
-    QLineEdit *edtGubunCode, *edtGubun, *edtDaesangCode, *edtDaesang;
-    QLineEdit *edtTimeCode, *edtProgramTime, *edtWeekCode, *edtWeek;
-    QLineEdit *edtPay;
-    QPushButton *btnOk, *btnCancel;
+    QLineEdit *edtProgramCode = nullptr;
+    QLineEdit *edtProgramName = nullptr;
+    QLineEdit *edtGubunCode = nullptr;
+    QLineEdit *edtGubun = nullptr;
+    QLineEdit *edtDaesangCode = nullptr;
+    QLineEdit *edtDaesang = nullptr;
+    QLineEdit *edtTimeCode = nullptr;
+    QLineEdit *edtProgramTime = nullptr;
+    QLineEdit *edtWeekCode = nullptr;
+    QLineEdit *edtWeek = nullptr;
+    QLineEdit *edtPay = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
 
     // The pick list of an attribute; hidden until its code box gets Enter.
-    DataGrid *pickList(Attribute attribute) const;
+    app::DataGrid *pickList(Attribute attribute) const;
     void btnOkClick();
 
 protected:
@@ -37,12 +50,14 @@ private:
         Attribute attribute;
         QLineEdit *code;
         QLineEdit *value;
-        DataGrid *pick;
+        app::DataGrid *pick;
     };
     void showPickList(int index);
     void pick(int index);
     void hidePickList(int index);
 
-    FieldBinder m_binder;
+    app::FieldBinder m_binder;
     QList<AttributeBoxes> m_attributes;
 };
+
+} // namespace sales

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace app;
+
+namespace sales {
+
 namespace {
 struct PanelTexts
 {
@@ -33,9 +37,9 @@ const PanelTexts Panels[] = {
      "이용가능한 요일을 입력하세요", "요일이 삭제 됩니다.\r\r 삭제할까요?"},
 };
 
-DataTable *listOf(int panel)
+DataTable *panelList(int panel)
 {
-    return ListOf(*Dm, Panels[panel].attribute).table;
+    return listOf(*Dm, Panels[panel].attribute).table;
 }
 } // namespace
 
@@ -53,7 +57,7 @@ TFrmProgramInit::TFrmProgramInit(QWidget *parent) : QDialog(parent)
         *edits[i] = new QPushButton("수정", panel);
         *deletes[i] = new QPushButton("삭제", panel);
         *grids[i] = new DataGrid(panel);
-        (*grids[i])->setDataSource(ListOf(*Dm, Panels[i].attribute).source);
+        (*grids[i])->setDataSource(listOf(*Dm, Panels[i].attribute).source);
         auto *buttons = new QHBoxLayout;
         for (QPushButton *b : {*adds[i], *edits[i], *deletes[i]})
             buttons->addWidget(b);
@@ -71,17 +75,17 @@ TFrmProgramInit::TFrmProgramInit(QWidget *parent) : QDialog(parent)
 
 void TFrmProgramInit::addCode(int panel)
 {
-    DataTable *list = listOf(panel);
+    DataTable *list = panelList(panel);
     QString error;
     // Refused before the prompt, so that nothing typed is lost to a full list.
-    if (NextCodeAfterLastRow(*list, FieldsOf(Panels[panel].attribute).code, &error).isEmpty()) {
+    if (nextCodeAfterLastRow(*list, fieldsOf(Panels[panel].attribute).code, &error).isEmpty()) {
         Msg::warning(this, error);
         return;
     }
     // A refused value is offered again, so the operator can correct it instead of retyping it.
     QString value;
     while (Msg::input(this, Panels[panel].caption, Panels[panel].addPrompt, &value)) {
-        if (AddListCode(list, Panels[panel].attribute, value, &error))
+        if (addListCode(list, Panels[panel].attribute, value, &error))
             return;
         Msg::error(this, error);
     }
@@ -89,13 +93,13 @@ void TFrmProgramInit::addCode(int panel)
 
 void TFrmProgramInit::editCode(int panel)
 {
-    DataTable *list = listOf(panel);
+    DataTable *list = panelList(panel);
     if (list->isEmpty())
         return;
-    QString value = list->text(FieldsOf(Panels[panel].attribute).value);
+    QString value = list->text(fieldsOf(Panels[panel].attribute).value);
     QString error;
     while (Msg::input(this, Panels[panel].caption, Panels[panel].editPrompt, &value)) {
-        if (ChangeListValue(list, Panels[panel].attribute, value, &error))
+        if (changeListValue(list, Panels[panel].attribute, value, &error))
             return;
         Msg::error(this, error);
     }
@@ -103,9 +107,11 @@ void TFrmProgramInit::editCode(int panel)
 
 void TFrmProgramInit::deleteCode(int panel)
 {
-    DataTable *list = listOf(panel);
+    DataTable *list = panelList(panel);
     if (list->isEmpty())
         return;
     if (Msg::question(this, Panels[panel].confirm) && !list->remove())
         Msg::error(this, list->lastError());
 }
+
+} // namespace sales

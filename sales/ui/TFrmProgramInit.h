@@ -4,8 +4,13 @@
 
 #include <QDialog>
 
-class DataGrid;
 class QPushButton;
+
+namespace app {
+class DataGrid;
+}
+
+namespace sales {
 
 // "프로그램 기초 항목": the four code lists a program's attributes are picked from.
 class TFrmProgramInit : public QDialog
@@ -14,11 +19,22 @@ class TFrmProgramInit : public QDialog
 public:
     explicit TFrmProgramInit(QWidget *parent = nullptr);
 
-    QPushButton *btnAdd1, *btnEdit1, *btnDelete1;
-    QPushButton *btnAdd2, *btnEdit2, *btnDelete2;
-    QPushButton *btnAdd3, *btnEdit3, *btnDelete3;
-    QPushButton *btnAdd4, *btnEdit4, *btnDelete4;
-    DataGrid *DBGrid1, *DBGrid2, *DBGrid3, *DBGrid4;
+    QPushButton *btnAdd1 = nullptr;
+    QPushButton *btnEdit1 = nullptr;
+    QPushButton *btnDelete1 = nullptr;
+    QPushButton *btnAdd2 = nullptr;
+    QPushButton *btnEdit2 = nullptr;
+    QPushButton *btnDelete2 = nullptr;
+    QPushButton *btnAdd3 = nullptr;
+    QPushButton *btnEdit3 = nullptr;
+    QPushButton *btnDelete3 = nullptr;
+    QPushButton *btnAdd4 = nullptr;
+    QPushButton *btnEdit4 = nullptr;
+    QPushButton *btnDelete4 = nullptr;
+    app::DataGrid *DBGrid1 = nullptr;
+    app::DataGrid *DBGrid2 = nullptr;
+    app::DataGrid *DBGrid3 = nullptr;
+    app::DataGrid *DBGrid4 = nullptr;
 
     void btnAdd1Click() { addCode(0); }
     void btnEdit1Click() { editCode(0); }
@@ -38,3 +54,5 @@ private:
     void editCode(int panel);
     void deleteCode(int panel);
 };
+
+} // namespace sales

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+using namespace app;
+
 namespace {
 void addMember(DataTable *members, const QString &gono, const QString &name)
 {

@@ -1,13 +1,19 @@
+#include "app/core/Amounts.h"
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
 #include "app/core/IniFile.h"
+#include "app/core/ResidentNumber.h"
+#include "app/core/SaleInfo.h"
 #include "app/core/SystemInfo.h"
+#include "app/core/TextRules.h"
 #include "tests/support/TestAppDir.h"
 
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
+
+using namespace app;
 
 class TestHelpers : public QObject
 {
@@ -118,18 +124,18 @@ private slots:
 
     void amounts()
     {
-        QCOMPARE(FormatAmount(0), "0");
-        QCOMPARE(FormatAmount(999), "999");
-        QCOMPARE(FormatAmount(1000), "1,000");
-        QCOMPARE(FormatAmount(1234567.6), "1,234,568");
-        QCOMPARE(FormatAmount(-1234567), "-1,234,567");
-        QCOMPARE(FormatAmountExact(1234567), "1,234,567");
-        QCOMPARE(FormatAmountExact(12345.5), "12,345.5");
-        QCOMPARE(FormatAmountExact(-1000.25), "-1,000.25");
-        QCOMPARE(FormatAmountExact(0), "0");
-        QCOMPARE(FormatAmountExact(100), "100");
-        QCOMPARE(MemoryText(8 * 1024 * 1024), "8,192 MB");
-        QCOMPARE(MemoryText(1024 * 1024 + 1023), "1,024 MB");
+        QCOMPARE(formatAmount(0), "0");
+        QCOMPARE(formatAmount(999), "999");
+        QCOMPARE(formatAmount(1000), "1,000");
+        QCOMPARE(formatAmount(1234567.6), "1,234,568");
+        QCOMPARE(formatAmount(-1234567), "-1,234,567");
+        QCOMPARE(formatAmountExact(1234567), "1,234,567");
+        QCOMPARE(formatAmountExact(12345.5), "12,345.5");
+        QCOMPARE(formatAmountExact(-1000.25), "-1,000.25");
+        QCOMPARE(formatAmountExact(0), "0");
+        QCOMPARE(formatAmountExact(100), "100");
+        QCOMPARE(memoryText(8 * 1024 * 1024), "8,192 MB");
+        QCOMPARE(memoryText(1024 * 1024 + 1023), "1,024 MB");
     }
 
     void photoFolder()

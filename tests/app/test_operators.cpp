@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace app;
+
 namespace {
 const QString NoPermission = "사용할 권한이 없습니다.\r\r기능제한이 없는 관리자만 허용되는 기능입니다.";
 
@@ -24,15 +26,15 @@ void addOperator(DataTable *users, const QString &name, const QString &level, co
     QVERIFY(users->append());
     QVERIFY(users->setValue("dName", name));
     QVERIFY(users->setValue("Level", level));
-    QVERIFY(users->setValue("Passwd", HashPassword(password)));
+    QVERIFY(users->setValue("Passwd", hashPassword(password)));
     QVERIFY(users->post());
 }
 
 void logOn(const QString &name, const QString &level)
 {
-    LogonName = name;
-    LogonLevel = level;
-    LogonOk = 1;
+    session().LogonName = name;
+    session().LogonLevel = level;
+    session().LogonOk = 1;
 }
 
 // Runs a modal screen and acts on it once it is up; the action closes it.
@@ -49,16 +51,16 @@ class TestOperators : public QObject
 private slots:
     void passwordsAreSaltedHashes()
     {
-        const QString a = HashPassword("1234"), b = HashPassword("1234");
+        const QString a = hashPassword("1234"), b = hashPassword("1234");
         QVERIFY(a.startsWith("$argon2id$"));
         QVERIFY(a != b);
         QVERIFY(!a.contains("1234"));
-        QVERIFY(VerifyPassword(a, "1234"));
-        QVERIFY(!VerifyPassword(a, "1235"));
-        QVERIFY(!VerifyPassword(a, ""));
-        QVERIFY(VerifyPassword("", ""));
-        QVERIFY(!VerifyPassword("", "1234"));
-        QVERIFY(HashPassword("").isEmpty());
+        QVERIFY(verifyPassword(a, "1234"));
+        QVERIFY(!verifyPassword(a, "1235"));
+        QVERIFY(!verifyPassword(a, ""));
+        QVERIFY(verifyPassword("", ""));
+        QVERIFY(!verifyPassword("", "1234"));
+        QVERIFY(hashPassword("").isEmpty());
     }
 
     void firstRunOperatorAndLogin()
@@ -66,19 +68,19 @@ private slots:
         TestAppDir dir;
         TDm *dm = dir.openDm();
         QString error;
-        QVERIFY(EnsureFirstOperator(dm->DbUserList, &error));
-        QVERIFY(!EnsureFirstOperator(dm->DbUserList, &error)); // only while the list is empty
+        QVERIFY(ensureFirstOperator(dm->DbUserList, &error));
+        QVERIFY(!ensureFirstOperator(dm->DbUserList, &error)); // only while the list is empty
         QCOMPARE(dm->DbUserList->recordCount(), 1);
         QCOMPARE(dm->DbUserList->text("dName"), "마스터");
         QCOMPARE(dm->DbUserList->text("Level"), "제한없음");
         addOperator(dm->DbUserList, "Kim", "기능제한", "abc");
         QString level;
-        QCOMPARE(CheckLogin(TDm::ConnectionName, "마스터", "1234", &level), LoginResult::Ok);
+        QCOMPARE(checkLogin(TDm::ConnectionName, "마스터", "1234", &level), LoginResult::Ok);
         QCOMPARE(level, "제한없음");
-        QCOMPARE(CheckLogin(TDm::ConnectionName, "KIM", "abc", &level), LoginResult::Ok);
+        QCOMPARE(checkLogin(TDm::ConnectionName, "KIM", "abc", &level), LoginResult::Ok);
         QCOMPARE(level, "기능제한");
-        QCOMPARE(CheckLogin(TDm::ConnectionName, "kim", "ABC", &level), LoginResult::WrongPassword);
-        QCOMPARE(CheckLogin(TDm::ConnectionName, "Lee", "abc", &level), LoginResult::UnknownUser);
+        QCOMPARE(checkLogin(TDm::ConnectionName, "kim", "ABC", &level), LoginResult::WrongPassword);
+        QCOMPARE(checkLogin(TDm::ConnectionName, "Lee", "abc", &level), LoginResult::UnknownUser);
     }
 
     void initialPasswordIsAnInstallationSetting()
@@ -87,8 +89,8 @@ private slots:
         dir.writeFile("Kinetrum.ini", "[Install]\nInitialPassword=7391\n");
         TDm *dm = dir.openDm();
         QString error, level;
-        QVERIFY(EnsureFirstOperator(dm->DbUserList, &error));
-        QCOMPARE(CheckLogin(TDm::ConnectionName, "마스터", "7391", &level), LoginResult::Ok);
+        QVERIFY(ensureFirstOperator(dm->DbUserList, &error));
+        QCOMPARE(checkLogin(TDm::ConnectionName, "마스터", "7391", &level), LoginResult::Ok);
         ReaderConnection other(dir.dataDir());
         QVERIFY(!other.scalar("SELECT Passwd FROM UserList").toString().contains("7391"));
     }
@@ -97,9 +99,9 @@ private slots:
     {
         TestAppDir dir;
         TDm *dm = dir.openDm();
-        LogonOk = 1;
+        session().LogonOk = 1;
         TFrmLogIn login;
-        QCOMPARE(LogonOk, 0);
+        QCOMPARE(session().LogonOk, 0);
         whileOpen(login, [](TFrmLogIn &f) {
             QCOMPARE(f.btnLogin->text(), "로그인(초기암호:1234)");
             QCOMPARE(f.edtUser->currentText(), "마스터");
@@ -115,9 +117,9 @@ private slots:
             QTest::keyClick(f.edtPasswd, Qt::Key_Return);
         });
         QCOMPARE(login.result(), int(QDialog::Accepted));
-        QCOMPARE(LogonOk, 1);
-        QCOMPARE(LogonName, "마스터");
-        QCOMPARE(LogonLevel, "제한없음");
+        QCOMPARE(session().LogonOk, 1);
+        QCOMPARE(session().LogonName, "마스터");
+        QCOMPARE(session().LogonLevel, "제한없음");
 
         addOperator(dm->DbUserList, "Kim", "기능제한", "abc");
         TFrmLogIn again;
@@ -128,12 +130,12 @@ private slots:
             f.edtPasswd->setText("abc");
             f.btnLoginClick();
         });
-        QCOMPARE(LogonName, "kIM"); // as typed
-        QCOMPARE(LogonLevel, "기능제한");
+        QCOMPARE(session().LogonName, "kIM"); // as typed
+        QCOMPARE(session().LogonLevel, "기능제한");
 
         TFrmLogIn cancelled;
         whileOpen(cancelled, [](TFrmLogIn &f) { f.btnCancel->click(); });
-        QCOMPARE(LogonOk, 0);
+        QCOMPARE(session().LogonOk, 0);
     }
 
     void listRules_data()
@@ -164,12 +166,12 @@ private slots:
     {
         QFETCH(QString, level);
         QFETCH(QString, row);
-        QTEST(AddOperatorRefusal(level).isEmpty(), "mayAdd");
-        const OperatorEdit edit = EditOperatorRule(level, "Lee", row);
+        QTEST(addOperatorRefusal(level).isEmpty(), "mayAdd");
+        const OperatorEdit edit = editOperatorRule(level, "Lee", row);
         QTEST(edit.allowed, "mayEdit");
         QTEST(edit.nameEnabled, "nameEnabled");
         QTEST(edit.levelEnabled, "levelEnabled");
-        QTEST(int(DeleteOperatorRule(level, row)), "deleteVerdict");
+        QTEST(int(deleteOperatorRule(level, row)), "deleteVerdict");
     }
 
     void operatorListByKeys()
@@ -177,7 +179,7 @@ private slots:
         TestAppDir dir;
         TDm *dm = dir.openDm();
         QString error;
-        EnsureFirstOperator(dm->DbUserList, &error);
+        ensureFirstOperator(dm->DbUserList, &error);
         addOperator(dm->DbUserList, "Kim", "기능제한", "abc");
         ScriptedMessages messages;
         logOn("Kim", "기능제한");
@@ -252,7 +254,7 @@ private slots:
             f.btnOkClick();
         });
         QString level;
-        QCOMPARE(CheckLogin(TDm::ConnectionName, "Kim", "new", &level), LoginResult::Ok);
+        QCOMPARE(checkLogin(TDm::ConnectionName, "Kim", "new", &level), LoginResult::Ok);
 
         users->append();
         TFrmUserInput added;
@@ -261,7 +263,7 @@ private slots:
             f.btnOkClick();
         });
         QCOMPARE(users->recordCount(), 2);
-        QCOMPARE(CheckLogin(TDm::ConnectionName, "Park", "", &level), LoginResult::Ok);
+        QCOMPARE(checkLogin(TDm::ConnectionName, "Park", "", &level), LoginResult::Ok);
     }
 };
 

@@ -16,6 +16,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+using namespace app;
+
 namespace {
 QStringList fieldNames(const TableDef &table, const QStringList &without = {})
 {

@@ -1,6 +1,6 @@
 #include "app/core/Clock.h"
 #include "app/core/TDm.h"
-#include "app/ui/TFrmMain.h"
+#include "app/shell/TFrmMain.h"
 #include "members/ui/TFrmBirthDayCalcu.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
@@ -13,6 +13,9 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+
+using namespace app;
+using namespace members;
 
 namespace {
 void addMember(const QSqlDatabase &db, const QString &gono, const QString &birthDay, const QString &kind)

@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QTest>
 
+using namespace app;
+using namespace members;
+
 namespace {
 void exec(const QSqlDatabase &db, const QString &sql)
 {
@@ -63,7 +66,7 @@ private slots:
         for (const QString &gono : existing)
             exec(dm->Database, QString("INSERT INTO Gomast (Gono) VALUES ('%1')").arg(gono));
         QString error;
-        const std::optional<QString> number = NextMemberNumber(TDm::ConnectionName, readEnd, &error);
+        const std::optional<QString> number = nextMemberNumber(TDm::ConnectionName, readEnd, &error);
         if (next.isEmpty()) {
             QVERIFY(!number);
             QVERIFY(error.contains(existing.last()));
@@ -77,7 +80,7 @@ private slots:
         TestAppDir dir;
         TDm *dm = dir.openDm();
         QString error;
-        QVERIFY(AppendNewMember(dm->DbGomast, "00001", "홍길동", Clock::today(), &error));
+        QVERIFY(appendNewMember(dm->DbGomast, "00001", "홍길동", Clock::today(), &error));
         QVERIFY(dm->DbGomast->post());
         ReaderConnection other(dir.dataDir());
         QCOMPARE(
@@ -130,7 +133,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(double, jancount);
-        QTEST(StatusOnConfirm(kind, start, end, jancount, Clock::today()), "status");
+        QTEST(members::statusOnConfirm(kind, start, end, jancount, Clock::today()), "status");
     }
 
     void confirmCopiesTheNameEverywhere()
@@ -143,7 +146,7 @@ private slots:
         QVERIFY(dm->DbGomast->edit());
         QVERIFY(dm->DbGomast->setValue("Name", "홍길순"));
         QString error;
-        QVERIFY2(ConfirmMember(dm->DbGomast, &error), qPrintable(error));
+        QVERIFY2(confirmMember(dm->DbGomast, &error), qPrintable(error));
         ReaderConnection other(dir.dataDir());
         for (const char *table :
              {"Gomast", "Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit"}) {
@@ -169,7 +172,7 @@ private slots:
         QVERIFY(dm->DbGomast->setValue("Name", "홍길순"));
         QVERIFY(dm->DbGomast->setValue("Sex", "남자아님")); // wider than the field: the post fails
         QString error;
-        QVERIFY(!ConfirmMember(dm->DbGomast, &error));
+        QVERIFY(!confirmMember(dm->DbGomast, &error));
         QCOMPARE(dm->DbGomast->state(), DataTable::State::Edit);
         ReaderConnection other(dir.dataDir());
         QCOMPARE(other.scalar("SELECT count(*) FROM Inout WHERE Name = '홍길순'").toInt(), 0);
@@ -201,7 +204,8 @@ private slots:
         dm->DbGomast->refresh();
         QVERIFY(dm->DbGomast->locate("Gono", "00007"));
         QString error;
-        QVERIFY2(DeleteMember(TDm::ConnectionName, dm->DbGomast->currentKey(), &error), qPrintable(error));
+        QVERIFY2(members::deleteMember(TDm::ConnectionName, dm->DbGomast->currentKey(), &error),
+                 qPrintable(error));
         ReaderConnection other(dir.dataDir());
         for (const char *table : {"Gomast", "Inout", "Inout3", "RacaUsed", "Registry", "Visit"}) {
             QCOMPARE(other.scalar(QString("SELECT count(*) FROM %1 WHERE Gono = '00007'").arg(table)).toInt(),
@@ -240,8 +244,8 @@ private slots:
         QVERIFY(dm->DbGomast->locate("Gono", gono));
         QCOMPARE(dm->DbVisit->recordCount(), 1);
         QString error;
-        QVERIFY(
-            DeleteVisit(TDm::ConnectionName, dm->DbVisit->currentKey(), dm->DbGomast->currentKey(), &error));
+        QVERIFY(members::deleteVisit(TDm::ConnectionName, dm->DbVisit->currentKey(),
+                                     dm->DbGomast->currentKey(), &error));
         ReaderConnection other(dir.dataDir());
         QCOMPARE(other.count("Visit"), 1);
         QTEST(
@@ -258,12 +262,12 @@ private slots:
              "INSERT INTO Gomast (Gubun, Status) VALUES ('기간회원', 'True'), ('기간회원', 'False'), "
              "('기간회원', 'True'), ('쿠폰회원', 'True'), ('일반회원', 'Anyall'), ('쿠폰회원', 'False')");
         QString error;
-        const std::optional<MemberCounts> all = CountMembers(TDm::ConnectionName, true, &error);
+        const std::optional<MemberCounts> all = countMembers(TDm::ConnectionName, true, &error);
         QVERIFY(all);
         QCOMPARE(all->total, 6);
         QCOMPARE(all->activePeriod, 2);
         QCOMPARE(all->activeCoupon, 1);
-        QCOMPARE(CountMembers(TDm::ConnectionName, false, &error)->activePeriod, 0);
+        QCOMPARE(countMembers(TDm::ConnectionName, false, &error)->activePeriod, 0);
     }
 
     void photoNamesStayInTheFolder_data()
@@ -286,12 +290,12 @@ private slots:
     void photoNamesStayInTheFolder()
     {
         QFETCH(QString, gono);
-        QTEST(PhotoFileName(gono), "fileName");
-        const QString path = PhotoPath("/club/Images/", PhotoFileName(gono));
+        QTEST(photoFileName(gono), "fileName");
+        const QString path = photoPath("/club/Images/", photoFileName(gono));
         QCOMPARE(QFileInfo(path).path(), "/club/Images");
-        QCOMPARE(PhotoPath("/club/Images/", "../../etc/passwd"), "/club/Images/passwd");
-        QCOMPARE(PhotoPath("/club/Images/", ".."), "");
-        QCOMPARE(PhotoPath("/club/Images/", ""), "");
+        QCOMPARE(photoPath("/club/Images/", "../../etc/passwd"), "/club/Images/passwd");
+        QCOMPARE(photoPath("/club/Images/", ".."), "");
+        QCOMPARE(photoPath("/club/Images/", ""), "");
     }
 };
 

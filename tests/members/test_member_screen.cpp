@@ -28,6 +28,9 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace app;
+using namespace members;
+
 namespace {
 void exec(const QSqlDatabase &db, const QString &sql)
 {
@@ -37,9 +40,9 @@ void exec(const QSqlDatabase &db, const QString &sql)
 
 void logOn(const QString &level)
 {
-    LogonName = "Kim";
-    LogonLevel = level;
-    LogonOk = 1;
+    session().LogonName = "Kim";
+    session().LogonLevel = level;
+    session().LogonOk = 1;
 }
 
 QByteArray hashOf(const QString &path)
@@ -147,8 +150,9 @@ private slots:
         });
         QVERIFY(AddCardMember(nullptr, "9/..A7"));
         ReaderConnection other(dir.dataDir());
-        QCOMPARE(other.scalar("SELECT Gono || '|' || coalesce(Name, '') || '|' || Status FROM Gomast").toString(),
-                 "9/..A7||Anyall");
+        QCOMPARE(
+            other.scalar("SELECT Gono || '|' || coalesce(Name, '') || '|' || Status FROM Gomast").toString(),
+            "9/..A7||Anyall");
         QCOMPARE(dm->DbGomast->state(), DataTable::State::Browse);
     }
 

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <functional>
 
+using namespace app;
+using namespace members;
+
 namespace {
 // Zipcode, Sido, Gugun, Dong, Ri, Bunji, iland, abulk
 const QList<QStringList> Places{
@@ -49,7 +52,7 @@ QStringList dongs(QSqlQueryModel *result)
         result->fetchMore();
     QStringList list;
     for (int row = 0; row < result->rowCount(); ++row)
-        list << PostalRowAt(result, row).Dong;
+        list << postalRowAt(result, row).Dong;
     return list;
 }
 
@@ -74,7 +77,7 @@ std::optional<PostalRow> lookUpWith(const QString &text, std::function<void(TFrm
             dialog->reject();
         }
     });
-    const std::optional<PostalRow> result = LookUpPostalCode(nullptr, text);
+    const std::optional<PostalRow> result = lookUpPostalCode(nullptr, text);
     QCoreApplication::processEvents();
     if (!shown)
         QTest::qFail("no pick dialog", __FILE__, __LINE__);
@@ -110,7 +113,7 @@ private slots:
         TDm *dm = dir.openDm();
         fillZipcode(dm);
         QString error;
-        QVERIFY2(SearchPostalCodes(dm->QrAnalyze, text, &error), qPrintable(error));
+        QVERIFY2(searchPostalCodes(dm->QrAnalyze, text, &error), qPrintable(error));
         QCOMPARE(dongs(dm->DsAnalyze), expected);
         dm->QrAnalyze->close();
         QCOMPARE(zipcodeRows(dm), Places.size());
@@ -255,7 +258,7 @@ private slots:
                 modal->close();
             }
         });
-        QVERIFY(!LookUpPostalCode(nullptr, text));
+        QVERIFY(!lookUpPostalCode(nullptr, text));
         QCoreApplication::processEvents();
         QVERIFY(!dialogShown);
         QCOMPARE(messages.shown, QStringList{"자료가 없습니다."});

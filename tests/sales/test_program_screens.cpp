@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace app;
+using namespace sales;
+
 namespace {
 // Also keeps each prompt's caption and the text it started with.
 class RecordingMessages : public ScriptedMessages
@@ -35,7 +38,7 @@ public:
 void addListCode(Attribute attribute, const QString &value)
 {
     QString error;
-    QVERIFY2(AddListCode(ListOf(*Dm, attribute).table, attribute, value, &error), qPrintable(error));
+    QVERIFY2(addListCode(listOf(*Dm, attribute).table, attribute, value, &error), qPrintable(error));
 }
 
 using Button = QPushButton *TFrmProgramInit::*;

@@ -1,6 +1,6 @@
 #include "app/core/Clock.h"
 #include "app/core/TDm.h"
-#include "members/core/TSolarLunar.h"
+#include "app/core/TSolarLunar.h"
 #include "sales/core/CodeNumbering.h"
 #include "sales/core/ProgramAttributes.h"
 #include "sales/core/ProgramCatalogue.h"
@@ -9,6 +9,9 @@
 #include "tests/support/TestAppDir.h"
 
 #include <QtTest>
+
+using namespace app;
+using namespace sales;
 
 namespace {
 void addRow(DataTable *table, const QString &codeField, const QString &code)
@@ -33,7 +36,7 @@ class TestSalesRules : public QObject
 private slots:
     void cleanup() { Clock::clearFixed(); }
 
-    void nextCode_data()
+    void codeAfterReference_data()
     {
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("expected"); // empty: refused
@@ -52,12 +55,12 @@ private slots:
         QTest::newRow("not a number") << "A001"
                                       << "";
     }
-    void nextCode()
+    void codeAfterReference()
     {
         QFETCH(QString, reference);
         QFETCH(QString, expected);
         QString error;
-        QCOMPARE(NextCode(reference, &error), expected);
+        QCOMPARE(nextCode(reference, &error), expected);
         QCOMPARE(error.isEmpty(), !expected.isEmpty());
     }
 
@@ -70,19 +73,19 @@ private slots:
         DataTable *list = dm->DbWeek;
         QString error;
         for (const char *value : {"월수금", "화목", "주말"})
-            QVERIFY2(AddListCode(list, Attribute::Week, value, &error), qPrintable(error));
+            QVERIFY2(addListCode(list, Attribute::Week, value, &error), qPrintable(error));
         ReaderConnection disk(dir.dataDir());
         QCOMPARE(codesOnDisk(disk, "Week", "WeekCode"), QStringList({"0001", "0002", "0003"}));
         QCOMPARE(disk.scalar("SELECT Week FROM Week WHERE WeekCode = '0002'").toString(), "화목");
 
         list->last();
         QVERIFY(list->remove());
-        QVERIFY(AddListCode(list, Attribute::Week, "매일", &error));
+        QVERIFY(addListCode(list, Attribute::Week, "매일", &error));
         QCOMPARE(codesOnDisk(disk, "Week", "WeekCode"), QStringList({"0001", "0002", "0003"}));
 
         list->first();
         QVERIFY(list->remove());
-        QVERIFY(AddListCode(list, Attribute::Week, "평일", &error));
+        QVERIFY(addListCode(list, Attribute::Week, "평일", &error));
         QCOMPARE(codesOnDisk(disk, "Week", "WeekCode"), QStringList({"0002", "0003", "0004"}));
     }
 
@@ -95,7 +98,7 @@ private slots:
         addRow(dm->DbGubun, "GubunCode", "0002");
         QVERIFY(dm->DbGubun->setIndexName("IGubunCode"));
         QString error;
-        QVERIFY(AddListCode(dm->DbGubun, Attribute::Gubun, "필라테스", &error));
+        QVERIFY(addListCode(dm->DbGubun, Attribute::Gubun, "필라테스", &error));
         QCOMPARE(codesOnDisk(ReaderConnection(dir.dataDir()), "Gubun", "GubunCode"),
                  QStringList({"0005", "0002", "0003"}));
     }
@@ -121,26 +124,26 @@ private slots:
         TestAppDir dir;
         TDm *dm = dir.openDm();
         const Attribute a = Attribute(attribute);
-        DataTable *list = ListOf(*dm, a).table;
-        const QString table = list->def().name, valueField = FieldsOf(a).value;
+        DataTable *list = listOf(*dm, a).table;
+        const QString table = list->def().name, valueField = fieldsOf(a).value;
         QString error;
-        QVERIFY(AddListCode(list, a, "1", &error));
+        QVERIFY(addListCode(list, a, "1", &error));
 
-        QVERIFY(!AddListCode(list, a, value, &error));
+        QVERIFY(!addListCode(list, a, value, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(list->state(), DataTable::State::Browse);
         ReaderConnection disk(dir.dataDir());
         QCOMPARE(disk.count(table), 1);
 
         error.clear();
-        QVERIFY(!ChangeListValue(list, a, value, &error));
+        QVERIFY(!changeListValue(list, a, value, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(list->state(), DataTable::State::Browse);
         QCOMPARE(disk.scalar(QString("SELECT %1 FROM %2").arg(valueField, table)).toString(), "1");
 
         // Nothing was used up by the refusals.
-        QVERIFY(AddListCode(list, a, "2", &error));
-        QCOMPARE(codesOnDisk(disk, table, FieldsOf(a).code), QStringList({"0001", "0002"}));
+        QVERIFY(addListCode(list, a, "2", &error));
+        QCOMPARE(codesOnDisk(disk, table, fieldsOf(a).code), QStringList({"0001", "0002"}));
     }
 
     void fullCodeListAddsNothing()
@@ -149,7 +152,7 @@ private slots:
         TDm *dm = dir.openDm();
         addRow(dm->DbGubun, "GubunCode", "9999");
         QString error;
-        QVERIFY(!AddListCode(dm->DbGubun, Attribute::Gubun, "요가", &error));
+        QVERIFY(!addListCode(dm->DbGubun, Attribute::Gubun, "요가", &error));
         QVERIFY2(error.contains("9999"), qPrintable(error));
         QCOMPARE(ReaderConnection(dir.dataDir()).count("Gubun"), 1);
         QCOMPARE(dm->DbGubun->state(), DataTable::State::Browse);
@@ -162,13 +165,13 @@ private slots:
         TDm *dm = dir.openDm();
         DataTable *programs = dm->DbProgram;
         QString error;
-        QVERIFY(AppendProgram(programs, &error));
+        QVERIFY(appendProgram(programs, &error));
         QCOMPARE(programs->text("ProgramCode"), "0001");
         programs->cancel();
 
         for (const char *code : {"0005", "0012", "0002", "0009"})
             addRow(programs, "ProgramCode", code);
-        QVERIFY(AppendProgram(programs, &error));
+        QVERIFY(appendProgram(programs, &error));
         QCOMPARE(programs->text("ProgramCode"), "0013");
         QCOMPARE(programs->number("Pay"), 0.0);
         QVERIFY(programs->post());
@@ -179,12 +182,12 @@ private slots:
 
         programs->locate("ProgramCode", "0009");
         QVERIFY(programs->remove());
-        QVERIFY(AppendProgram(programs, &error));
+        QVERIFY(appendProgram(programs, &error));
         QCOMPARE(programs->text("ProgramCode"), "0014");
         programs->cancel();
 
         addRow(programs, "ProgramCode", "9999");
-        QVERIFY(!AppendProgram(programs, &error));
+        QVERIFY(!appendProgram(programs, &error));
         QVERIFY2(error.contains("9999"), qPrintable(error));
         QCOMPARE(programs->state(), DataTable::State::Browse);
     }
@@ -194,21 +197,21 @@ private slots:
         TestAppDir dir;
         TDm *dm = dir.openDm();
         QString error;
-        QVERIFY(AddListCode(dm->DbProgramTime, Attribute::Time, "1", &error));
-        QVERIFY(AddListCode(dm->DbProgramTime, Attribute::Time, "3", &error));
-        QVERIFY(AddListCode(dm->DbDaesang, Attribute::Daesang, "성인", &error));
+        QVERIFY(addListCode(dm->DbProgramTime, Attribute::Time, "1", &error));
+        QVERIFY(addListCode(dm->DbProgramTime, Attribute::Time, "3", &error));
+        QVERIFY(addListCode(dm->DbDaesang, Attribute::Daesang, "성인", &error));
         DataTable *programs = dm->DbProgram;
 
-        QVERIFY(AppendProgram(programs, &error));
+        QVERIFY(appendProgram(programs, &error));
         QVERIFY(programs->setValue("ProgramName", "헬스 3개월"));
         dm->DbProgramTime->locate("TimeCode", "0002");
-        QVERIFY(PickAttribute(programs, Attribute::Time, *dm->DbProgramTime));
-        QVERIFY(PickAttribute(programs, Attribute::Daesang, *dm->DbDaesang));
+        QVERIFY(pickAttribute(programs, Attribute::Time, *dm->DbProgramTime));
+        QVERIFY(pickAttribute(programs, Attribute::Daesang, *dm->DbDaesang));
         QVERIFY(
-            !PickAttribute(programs, Attribute::Gubun, *dm->DbGubun)); // an empty list has nothing to give
+            !pickAttribute(programs, Attribute::Gubun, *dm->DbGubun)); // an empty list has nothing to give
         QVERIFY(programs->post());
 
-        QVERIFY(AppendProgram(programs, &error)); // never picked
+        QVERIFY(appendProgram(programs, &error)); // never picked
         QVERIFY(programs->post());
 
         ReaderConnection disk(dir.dataDir());
@@ -231,7 +234,7 @@ private slots:
 
         // A later change in the list leaves the copies alone.
         dm->DbProgramTime->locate("TimeCode", "0002");
-        QVERIFY(ChangeListValue(dm->DbProgramTime, Attribute::Time, "6", &error));
+        QVERIFY(changeListValue(dm->DbProgramTime, Attribute::Time, "6", &error));
         QCOMPARE(disk.scalar("SELECT ProgramTime FROM Program WHERE TimeCode = '0002'").toInt(), 3);
     }
 
@@ -242,14 +245,14 @@ private slots:
         DataTable *trainers = dm->DbDamdang;
         QString error;
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(AppendTrainer(trainers, &error));
+            QVERIFY(appendTrainer(trainers, &error));
             QVERIFY(trainers->post());
         }
         QCOMPARE(codesOnDisk(ReaderConnection(dir.dataDir()), "DamDang", "DamdangNo"),
                  QStringList({"0001", "0002", "0003"}));
         trainers->locate("DamdangNo", "0002");
         QVERIFY(trainers->remove());
-        QVERIFY(AppendTrainer(trainers, &error));
+        QVERIFY(appendTrainer(trainers, &error));
         QCOMPARE(trainers->text("DamdangNo"), "0004");
         trainers->cancel();
         QCOMPARE(trainers->indexName(), "IDamdangNo");
@@ -286,16 +289,16 @@ private slots:
         QFETCH(QString, expected);
         Clock::setFixed(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
         TSolarLunar converter(true);
-        QCOMPARE(TrainerYearBirthday(birthDay, kind, converter).value_or(QString()), expected);
+        QCOMPARE(trainerYearBirthday(birthDay, kind, converter).value_or(QString()), expected);
     }
 
     void birthDayText()
     {
-        QVERIFY(IsBirthDayText(""));
-        QVERIFY(IsBirthDayText("  "));
-        QVERIFY(IsBirthDayText("1990-01-01"));
-        QVERIFY(!IsBirthDayText("1990-13-01"));
-        QVERIFY(!IsBirthDayText("19900101"));
+        QVERIFY(isBirthDayText(""));
+        QVERIFY(isBirthDayText("  "));
+        QVERIFY(isBirthDayText("1990-01-01"));
+        QVERIFY(!isBirthDayText("1990-13-01"));
+        QVERIFY(!isBirthDayText("19900101"));
     }
 };
 

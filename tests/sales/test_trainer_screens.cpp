@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace app;
+using namespace sales;
+
 namespace {
 void addTrainer(DataTable *trainers, const QString &code, const QString &birthDay, const QString &yBirthDay)
 {

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+using namespace app;
+
 namespace {
 const QString Name = QStringLiteral("other-reader");
 }

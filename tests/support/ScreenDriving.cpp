@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 
+using namespace app;
+
 void showActive(QWidget *screen)
 {
     screen->show();

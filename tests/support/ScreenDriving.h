@@ -5,7 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
+namespace app {
 class DataGrid;
+}
 
 // Acts on the next modal screen once it is up; a failed check still closes it,
 // so the test goes on instead of waiting on the screen.
@@ -24,4 +26,4 @@ template <class Screen, class Action> void onNextModal(Action action)
 void showActive(QWidget *screen);
 
 // The captions of a grid's shown columns, left to right.
-QStringList visibleTitles(const DataGrid *grid);
+QStringList visibleTitles(const app::DataGrid *grid);

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedMessages.h"
 
+using namespace app;
+
 ScriptedMessages::ScriptedMessages()
 {
     Msg::setBackend(this);

@@ -7,7 +7,7 @@
 
 // Answers the screens' questions from a script and records every text shown.
 // Installed for its lifetime.
-class ScriptedMessages : public MessageBackend
+class ScriptedMessages : public app::MessageBackend
 {
 public:
     ScriptedMessages();

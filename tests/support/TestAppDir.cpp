@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace app;
+
 TestAppDir::TestAppDir()
 {
     AppFolders::setAppDir(m_dir.path());

@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace app {
 class TDm;
+}
 
 // A fresh application folder for one test: the tables made as at start-up,
 // and optionally the data module opened on them (as Dm).
@@ -22,10 +24,10 @@ public:
     // CreateTables and UpgradeTables; fails the test on an error.
     bool prepareTables();
     // The tables and the data module.
-    TDm *openDm();
+    app::TDm *openDm();
     void closeDm();
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TDm> m_dm;
+    std::unique_ptr<app::TDm> m_dm;
 };

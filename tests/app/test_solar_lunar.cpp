@@ -1,9 +1,11 @@
 #include "app/core/Clock.h"
-#include "members/core/TSolarLunar.h"
+#include "app/core/TSolarLunar.h"
 
 #include <QtTest>
 
 #include <optional>
+
+using namespace app;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/ui/TFrmSplash.h"
+#include "app/shell/TFrmSplash.h"
 
 #include "app/ui/Pictures.h"
 
@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace app {
+
 TFrmSplash::TFrmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(SplashPicture())
+      m_picture(splashPicture())
 {
     resize(m_picture.size());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -19,3 +21,5 @@ void TFrmSplash::paintEvent(QPaintEvent *)
 {
     QPainter(this).drawPixmap(rect(), m_picture);
 }
+
+} // namespace app

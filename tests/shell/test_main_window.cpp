@@ -3,10 +3,10 @@
 #include "app/core/IniFile.h"
 #include "app/core/Operators.h"
 #include "app/core/TDm.h"
+#include "app/shell/TFrmMain.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/TFrmAbout.h"
 #include "app/ui/TFrmLogIn.h"
-#include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSetup.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
@@ -26,12 +26,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace app;
+
 namespace {
 void logOn(const QString &name, const QString &level)
 {
-    LogonName = name;
-    LogonLevel = level;
-    LogonOk = 1;
+    session().LogonName = name;
+    session().LogonLevel = level;
+    session().LogonOk = 1;
 }
 } // namespace
 
@@ -76,7 +78,7 @@ private slots:
         TestAppDir dir;
         TDm *dm = dir.openDm();
         QString error;
-        EnsureFirstOperator(dm->DbUserList, &error);
+        ensureFirstOperator(dm->DbUserList, &error);
         dm->DbUserList->append();
         dm->DbUserList->setValue("dName", "Kim");
         dm->DbUserList->setValue("Level", "기능제한");
@@ -132,7 +134,7 @@ private slots:
         dir.openDm();
         TFrmMain main;
         main.show();
-        LogonOk = 0;
+        session().LogonOk = 0;
         main.FormActivate();
         QVERIFY(!main.isVisible());
         QVERIFY(!IniFile(AppFolders::settingsPath()).hasKey("LastExec", "0"));

@@ -1,6 +1,8 @@
-#include "app/ui/Startup.h"
+#include "app/shell/Startup.h"
 
 #include <QApplication>
+
+using namespace app;
 
 int main(int argc, char *argv[])
 {

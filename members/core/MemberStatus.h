@@ -4,9 +4,13 @@
 #include <QString>
 #include <functional>
 
+namespace members {
+
 // Recomputes every member's admission status for the given day, in one
 // transaction: general members "Anyall"; period members "True" while a
 // registration covers the day; coupon members "True" while a use remains.
 // Members of any other kind keep their status.
-bool RefreshMemberStatus(const QString &connectionName, const QDate &today,
+bool refreshMemberStatus(const QString &connectionName, const QDate &today,
                          const std::function<void(int done, int total)> &progress, QString *error);
+
+} // namespace members

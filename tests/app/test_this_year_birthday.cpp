@@ -1,8 +1,10 @@
 #include "app/core/Clock.h"
-#include "members/core/TSolarLunar.h"
-#include "members/core/ThisYearBirthday.h"
+#include "app/core/TSolarLunar.h"
+#include "app/core/ThisYearBirthday.h"
 
 #include <QtTest>
+
+using namespace app;
 
 class TestThisYearBirthday : public QObject
 {

@@ -1,24 +1,18 @@
-#include "app/ui/TFrmMain.h"
+#include "app/shell/TFrmMain.h"
 
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
 #include "app/core/DailyJobs.h"
-#include "app/core/Helpers.h"
-#include "app/core/MemberStatus.h"
 #include "app/core/Operators.h"
+#include "app/core/SaleInfo.h"
 #include "app/core/TDm.h"
+#include "app/ui/MenuScreens.h"
 #include "app/ui/Msg.h"
 #include "app/ui/Pictures.h"
-#include "app/ui/TFrmAbout.h"
 #include "app/ui/TFrmLogIn.h"
-#include "app/ui/TFrmSetup.h"
-#include "app/ui/TFrmUser.h"
-#include "app/ui/TFrmUserList.h"
-#include "members/ui/TFrmBirthDayCalcu.h"
-#include "members/ui/TFrmCustomer.h"
-#include "sales/ui/TFrmDamdang.h"
-#include "sales/ui/TFrmProgram.h"
-#include "sales/ui/TFrmProgramInit.h"
+#include "members/core/MemberStatus.h"
+#include "members/ui/MenuScreens.h"
+#include "sales/ui/MenuScreens.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,10 +24,17 @@
 #include <QStatusBar>
 #include <QTimer>
 
+namespace app {
+
 TFrmMain::TFrmMain()
 {
     setWindowTitle("키네트럼");
-    m_background = BackgroundPicture();
+    app::registerScreens(m_screens);
+    sales::registerScreens(m_screens);
+    members::registerScreens(m_screens);
+    m_screens.add("menuLogOff", [this](QWidget *) { menuLogOffClick(); });
+    m_screens.add("menuQuit", [this](QWidget *) { menuQuitClick(); });
+    m_background = backgroundPicture();
     setCentralWidget(new QWidget(this));
     m_progress = new QProgressBar(centralWidget());
     m_progress->setTextVisible(false);
@@ -44,13 +45,12 @@ TFrmMain::TFrmMain()
     resize(1024, 700);
 }
 
-QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &name,
-                           void (TFrmMain::*handler)())
+QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &name)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
-    if (handler) {
-        connect(action, &QAction::triggered, this, handler);
+    if (const ScreenRegistry::Opener open = m_screens.opener(name)) {
+        connect(action, &QAction::triggered, this, [this, open] { open(this); });
     } else {
         // The screen of this item is not part of this release yet.
         action->setEnabled(false);
@@ -62,28 +62,28 @@ QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &n
 void TFrmMain::buildMenu()
 {
     QMenu *manage = menuBar()->addMenu("관     리");
-    addItem(manage, "회원 관리", "menuCustomer", &TFrmMain::openModal<TFrmCustomer>);
+    addItem(manage, "회원 관리", "menuCustomer");
     m_restricted << addItem(manage, "금전 출납", "menuAccount");
     manage->addSeparator();
-    addItem(manage, "로그 오프", "menuLogOff", &TFrmMain::menuLogOffClick);
+    addItem(manage, "로그 오프", "menuLogOff");
     manage->addSeparator();
-    addItem(manage, "종  료", "menuQuit", &TFrmMain::menuQuitClick);
+    addItem(manage, "종  료", "menuQuit");
 
     QMenu *program = menuBar()->addMenu("프로그램");
-    addItem(program, "기초 항목", "menuProgramInit", &TFrmMain::openModal<TFrmProgramInit>);
-    m_restricted << addItem(program, "프로그램 등록", "menuProgram", &TFrmMain::openModal<TFrmProgram>);
+    addItem(program, "기초 항목", "menuProgramInit");
+    m_restricted << addItem(program, "프로그램 등록", "menuProgram");
     program->addSeparator();
     addItem(program, "일일 입장권", "menuTicket");
 
     QMenu *base = menuBar()->addMenu("기초항목");
     addItem(base, "상품등록", "menuSangPum");
-    addItem(base, "트레이너 등록", "menuDamdang", &TFrmMain::openModal<TFrmDamdang>);
+    addItem(base, "트레이너 등록", "menuDamdang");
     base->addSeparator();
-    addItem(base, "관리자 등록", "menuUserList", &TFrmMain::openModal<TFrmUserList>);
+    addItem(base, "관리자 등록", "menuUserList");
     addItem(base, "우편번호 등록", "menuZipcode");
     base->addSeparator();
-    m_restricted << addItem(base, "기초설정", "menuSetup", &TFrmMain::menuSetupClick);
-    addItem(base, "사용자", "menuUser", &TFrmMain::openModal<TFrmUser>);
+    m_restricted << addItem(base, "기초설정", "menuSetup");
+    addItem(base, "사용자", "menuUser");
 
     QMenu *reports = menuBar()->addMenu("보고서");
     reports->menuAction()->setObjectName("menuReports");
@@ -95,7 +95,7 @@ void TFrmMain::buildMenu()
     addItem(data, "자료 정리", "menuDataRebuild");
     addItem(data, "자료 복구", "menuRestore");
     data->addSeparator();
-    addItem(data, "금년생일 정리", "menuBirthDayCalcu", &TFrmMain::openModal<TFrmBirthDayCalcu>);
+    addItem(data, "금년생일 정리", "menuBirthDayCalcu");
     data->addSeparator();
     addItem(data, "방문자료 삭제", "menuVisitDelete");
     addItem(data, "등록자료 삭제", "menuRegistryDelete");
@@ -104,7 +104,7 @@ void TFrmMain::buildMenu()
     addItem(data, "고객매출자료 삭제", "menuCustSalesDelete");
 
     QMenu *help = menuBar()->addMenu("도움말");
-    addItem(help, "About", "menuAbout", &TFrmMain::openModal<TFrmAbout>);
+    addItem(help, "About", "menuAbout");
     addItem(help, "도움말", "menuHelp");
     help->addSeparator();
     addItem(help, "프로그램 업데이트", "menuUpdate");
@@ -192,12 +192,6 @@ QAction *TFrmMain::menuItem(const QString &name) const
     return nullptr;
 }
 
-template <class Screen> void TFrmMain::openModal()
-{
-    Screen screen(this);
-    screen.exec();
-}
-
 bool TFrmMain::event(QEvent *event)
 {
     const bool result = QMainWindow::event(event);
@@ -221,7 +215,7 @@ void TFrmMain::FormActivate()
 {
     if (m_activating)
         return;
-    if (LogonOk == 0) {
+    if (session().LogonOk == 0) {
         close();
         return;
     }
@@ -229,7 +223,7 @@ void TFrmMain::FormActivate()
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
     if (QFileInfo::exists(AppFolders::appFile("pic/main.jpg")))
-        m_background = BackgroundPicture();
+        m_background = backgroundPicture();
     const SaleInfo seller = ReadSaleInfo();
     setWindowTitle(Dm->DbUser->text("Sangho"));
     m_panels[5]->setText(seller.name + "Tel:" + seller.tel);
@@ -237,8 +231,8 @@ void TFrmMain::FormActivate()
     ApplyLevel();
     update();
     QApplication::processEvents();
-    if (DailyRefreshDue())
-        RefreshMemberStatus();
+    if (dailyRefreshDue())
+        refreshMemberStatus();
     m_activating = false;
 }
 
@@ -246,12 +240,12 @@ void TFrmMain::ApplyLevel()
 {
     for (QAction *action : m_restricted)
         if (!m_unavailable.contains(action))
-            action->setEnabled(RestrictedItemsEnabled(LogonLevel, action->isEnabled()));
-    m_panels[1]->setText(LogonName);
-    m_panels[3]->setText(LogonLevel);
+            action->setEnabled(restrictedItemsEnabled(session().LogonLevel, action->isEnabled()));
+    m_panels[1]->setText(session().LogonName);
+    m_panels[3]->setText(session().LogonLevel);
 }
 
-void TFrmMain::RefreshMemberStatus()
+void TFrmMain::refreshMemberStatus()
 {
     if (Dm->DbGomast->isEmpty())
         return;
@@ -261,7 +255,7 @@ void TFrmMain::RefreshMemberStatus()
     m_progress->show();
     QString error;
     // A failure leaves every status as it was; the refresh is tried again at the next activation.
-    ::RefreshMemberStatus(
+    members::refreshMemberStatus(
         TDm::ConnectionName, Clock::today(),
         [this](int done, int total) {
             m_progress->setMaximum(total);
@@ -289,18 +283,11 @@ void TFrmMain::menuQuitClick()
     close();
 }
 
-void TFrmMain::menuSetupClick()
-{
-    TFrmSetup setup(this);
-    if (setup.exec() != QDialog::Accepted)
-        Dm->DbSetUp->cancel();
-}
-
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
-    if (LogonOk == 1) {
+    if (session().LogonOk == 1) {
         QString error;
-        if (!StoreLastRun(&error))
+        if (!storeLastRun(&error))
             Msg::error(this, "마지막 실행일을 기록할 수 없습니다.\r\r" + error);
     }
     event->accept();
@@ -318,3 +305,5 @@ void TFrmMain::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawPixmap(centralWidget()->geometry(), m_background);
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace app {
+
 class SingleInstance;
 class TDm;
 class TFrmMain;
@@ -35,4 +37,6 @@ private:
 };
 
 // The application folder from --app-dir DIR, KINETRUM_APP_DIR or the executable's folder.
-QString AppDirFromArguments(const QStringList &arguments);
+QString appDirFromArguments(const QStringList &arguments);
+
+} // namespace app

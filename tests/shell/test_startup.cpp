@@ -1,8 +1,8 @@
 #include "app/core/AppFolders.h"
 #include "app/core/IniFile.h"
-#include "app/ui/Startup.h"
+#include "app/shell/Startup.h"
+#include "app/shell/TFrmMain.h"
 #include "app/ui/TFrmLogIn.h"
-#include "app/ui/TFrmMain.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace app;
 
 namespace {
 void answerLogin(const QString &password, bool cancel = false)

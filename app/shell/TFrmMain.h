@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/ScreenRegistry.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <QSet>
@@ -7,6 +9,8 @@
 class QLabel;
 class QMenu;
 class QProgressBar;
+
+namespace app {
 
 // The hub: background picture, status bar and the main menu from which every
 // screen opens.
@@ -28,7 +32,7 @@ public:
     void ApplyLevel();
     void menuLogOffClick();
     void menuQuitClick();
-    void RefreshMemberStatus();
+    void refreshMemberStatus();
 
 protected:
     bool event(QEvent *event) override;
@@ -40,16 +44,16 @@ private:
     void buildMenu();
     void buildReportMenu(QMenu *reports);
     void buildStatusBar();
-    QAction *addItem(QMenu *menu, const QString &caption, const QString &name,
-                     void (TFrmMain::*handler)() = nullptr);
-    template <class Screen> void openModal();
-    void menuSetupClick();
+    QAction *addItem(QMenu *menu, const QString &caption, const QString &name);
 
-    QLabel *m_panels[PanelCount];
-    QProgressBar *m_progress;
+    ScreenRegistry m_screens;
+    QLabel *m_panels[PanelCount] = {};
+    QProgressBar *m_progress = nullptr;
     QPixmap m_background;
     QList<QAction *> m_restricted;
     QSet<QAction *> m_unavailable;
     bool m_activating = false;
     bool m_activationPending = false;
 };
+
+} // namespace app

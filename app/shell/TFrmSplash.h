@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace app {
+
 // Shown while the tables are prepared at start-up.
 class TFrmSplash : public QWidget
 {
@@ -15,3 +17,5 @@ protected:
 private:
     QPixmap m_picture;
 };
+
+} // namespace app

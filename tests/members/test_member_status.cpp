@@ -2,14 +2,17 @@
 #include "app/core/Clock.h"
 #include "app/core/DailyJobs.h"
 #include "app/core/IniFile.h"
-#include "app/core/MemberStatus.h"
 #include "app/core/TDm.h"
+#include "members/core/MemberStatus.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/TestAppDir.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
+
+using namespace app;
+using namespace members;
 
 namespace {
 struct Registration
@@ -99,7 +102,7 @@ private slots:
         addMember(dm->Database, "00002", "기간회원", QVariant(), {{"2020-01-01", "2030-12-31"}});
         QString error;
         QList<std::pair<int, int>> steps;
-        QVERIFY2(RefreshMemberStatus(
+        QVERIFY2(refreshMemberStatus(
                      TDm::ConnectionName, QDate::fromString(today, Qt::ISODate),
                      [&](int done, int total) {
                          steps.append({done, total});
@@ -123,7 +126,7 @@ private slots:
             "CASE i % 3 WHEN 0 THEN '일반회원' WHEN 1 THEN '쿠폰회원' ELSE '기간회원' END, i % 2 FROM n"));
         QString error;
         int calls = 0, last = 0;
-        QVERIFY(RefreshMemberStatus(
+        QVERIFY(refreshMemberStatus(
             TDm::ConnectionName, QDate(2024, 3, 15),
             [&](int done, int) {
                 ++calls;
@@ -143,7 +146,7 @@ private slots:
         dir.openDm();
         QString error;
         bool called = false;
-        QVERIFY(RefreshMemberStatus(
+        QVERIFY(refreshMemberStatus(
             TDm::ConnectionName, QDate(2024, 3, 15), [&](int, int) { called = true; }, &error));
         QVERIFY(!called);
     }
@@ -152,24 +155,24 @@ private slots:
     {
         TestAppDir dir;
         Clock::setFixed(QDateTime(QDate(2024, 12, 31), QTime(22, 0)));
-        QVERIFY(!DailyRefreshDue()); // no settings file: never
+        QVERIFY(!dailyRefreshDue()); // no settings file: never
         QString error;
-        QVERIFY(StoreLastRun(&error));
+        QVERIFY(storeLastRun(&error));
         QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "0"), "2024-12-31");
         QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "1"), "False");
-        QVERIFY(!DailyRefreshDue()); // same day
+        QVERIFY(!dailyRefreshDue()); // same day
 
         QFile::remove(AppFolders::settingsPath());
         dir.writeFile("Kinetrum.ini", "[LastExec]\n0=2024-12-30\n");
-        QVERIFY(DailyRefreshDue());
-        QVERIFY(DailyRefreshDue()); // stays due until the run closes
-        QVERIFY(StoreLastRun(&error));
+        QVERIFY(dailyRefreshDue());
+        QVERIFY(dailyRefreshDue()); // stays due until the run closes
+        QVERIFY(storeLastRun(&error));
         QVERIFY(!IniFile(AppFolders::settingsPath()).hasKey("LastExec", "1")); // same year
-        QVERIFY(!DailyRefreshDue());
+        QVERIFY(!dailyRefreshDue());
 
         Clock::setFixed(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
-        QVERIFY(DailyRefreshDue());
-        QVERIFY(StoreLastRun(&error));
+        QVERIFY(dailyRefreshDue());
+        QVERIFY(storeLastRun(&error));
         QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "0"), "2025-01-01");
         QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "1"), "False");
     }

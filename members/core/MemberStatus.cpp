@@ -1,11 +1,15 @@
-#include "app/core/MemberStatus.h"
+#include "members/core/MemberStatus.h"
 
-#include "app/core/Helpers.h"
+#include "app/core/DateTexts.h"
 #include "app/core/Transaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+using namespace app;
+
+namespace members {
 
 namespace {
 constexpr int ChunkSize = 5000;
@@ -32,7 +36,7 @@ END
 WHERE rowid > ? AND rowid <= ? AND Gubun IN ('일반회원', '기간회원', '쿠폰회원'))";
 } // namespace
 
-bool RefreshMemberStatus(const QString &connectionName, const QDate &today,
+bool refreshMemberStatus(const QString &connectionName, const QDate &today,
                          const std::function<void(int, int)> &progress, QString *error)
 {
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -90,3 +94,5 @@ bool RefreshMemberStatus(const QString &connectionName, const QDate &today,
     }
     return true;
 }
+
+} // namespace members

@@ -1,10 +1,12 @@
-#include "members/core/TSolarLunar.h"
+#include "app/core/TSolarLunar.h"
 
 #include "app/core/Clock.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
+
+namespace app {
 
 namespace {
 
@@ -460,3 +462,5 @@ TSolarLunar::SolarTerms TSolarLunar::meanSolarTerms(const QDateTime &moment)
     const auto term = [&](int index) { return toDateTime(terms.yearStart + kTermOffset[index]); };
     return {term(2 * terms.month), term(2 * terms.month + 1), term(2 * terms.month + 2)};
 }
+
+} // namespace app

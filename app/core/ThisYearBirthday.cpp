@@ -1,7 +1,9 @@
-#include "members/core/ThisYearBirthday.h"
+#include "app/core/ThisYearBirthday.h"
 
 #include "app/core/Clock.h"
-#include "members/core/TSolarLunar.h"
+#include "app/core/TSolarLunar.h"
+
+namespace app {
 
 namespace {
 
@@ -27,3 +29,5 @@ std::optional<QString> ThisYearBirthday(const QString &birthDay, const QString &
         converter.setLunarDate(yearText(year - 1) + monthDay);
     return converter.SolarDate();
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace app {
+
 // Converts between solar dates and Korean lunar dates, both as "YYYY-MM-DD" text.
 // The lunar calendar is reckoned from mean solar terms and an approximate lunar theory,
 // except for the few months where that reckoning strays from the official calendar.
@@ -55,3 +57,5 @@ private:
     bool m_intercalary = false;
     bool m_largeMonth = false;
 };
+
+} // namespace app

@@ -1,18 +1,20 @@
-#include "app/ui/Startup.h"
+#include "app/shell/Startup.h"
 
 #include "app/core/AppFolders.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
+#include "app/shell/TFrmMain.h"
+#include "app/shell/TFrmSplash.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/Msg.h"
 #include "app/ui/TFrmLogIn.h"
-#include "app/ui/TFrmMain.h"
-#include "app/ui/TFrmSplash.h"
 
 #include <QApplication>
 
-QString AppDirFromArguments(const QStringList &arguments)
+namespace app {
+
+QString appDirFromArguments(const QStringList &arguments)
 {
     const int at = arguments.indexOf("--app-dir");
     if (at >= 0 && at + 1 < arguments.size())
@@ -23,7 +25,7 @@ QString AppDirFromArguments(const QStringList &arguments)
 
 Startup::Startup(const QStringList &arguments)
 {
-    AppFolders::setAppDir(AppDirFromArguments(arguments));
+    AppFolders::setAppDir(appDirFromArguments(arguments));
 }
 
 Startup::~Startup()
@@ -46,7 +48,7 @@ bool Startup::prepare()
     m_instance = std::make_unique<SingleInstance>(AppFolders::appDir());
     if (!m_instance->acquired())
         return false;
-    InstallAppearance();
+    installAppearance();
     QApplication::setApplicationDisplayName("키네트럼");
 
     TFrmSplash splash;
@@ -83,3 +85,5 @@ int Startup::run()
     m_main->requestActivate();
     return QApplication::exec();
 }
+
+} // namespace app

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 
 namespace {
 QString g_appDir;
@@ -58,11 +57,14 @@ QString AppFolders::defaultBackupDir()
 
 QString AppFolders::photoFolderFor(const QString &dataDir)
 {
-    static const QRegularExpression dataPart("/data", QRegularExpression::CaseInsensitiveOption);
     QString path = dataDir;
-    if (!path.contains(dataPart))
-        return path.endsWith('/') ? path : path + '/';
-    return path.replace(dataPart, "/Images/");
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    // Folders above the data folder may well be called "data" too; they are not ours to rename.
+    const int last = path.lastIndexOf('/');
+    if (last >= 0 && path.mid(last + 1).startsWith("data", Qt::CaseInsensitive))
+        return path.left(last) + "/Images/" + path.mid(last + 5);
+    return path.endsWith('/') ? path : path + '/';
 }
 
 bool EnsureAlias(const QString &aliasName, QString *error)

@@ -12,8 +12,9 @@ QString appFile(const QString &name); // a file or folder of the application fol
 QString settingsPath();               // Kinetrum.ini
 QString defaultDataDir();             // Data
 QString defaultBackupDir();           // Backup
-// The photo folder of a data folder: every "/Data" (any letter case) becomes
-// "/Images/"; a path without it stays as it is, with a trailing separator.
+// The photo folder of a data folder: the last folder, when it begins with "Data"
+// (any letter case), has that part replaced by "Images/" (/club/Data -> /club/Images/,
+// /club/data2 -> /club/Images/2); any other path stays as it is, with a trailing separator.
 QString photoFolderFor(const QString &dataDir);
 } // namespace AppFolders
 

@@ -132,12 +132,31 @@ private slots:
         QCOMPARE(MemoryText(1024 * 1024 + 1023), "1,024 MB");
     }
 
+    void photoFolder_data()
+    {
+        QTest::addColumn<QString>("dataDir");
+        QTest::addColumn<QString>("photoFolder");
+        QTest::newRow("last folder Data") << "/gym/Data"
+                                          << "/gym/Images/";
+        QTest::newRow("any letter case") << "/gym/DATA"
+                                         << "/gym/Images/";
+        QTest::newRow("trailing separator") << "/gym/Data/"
+                                            << "/gym/Images/";
+        QTest::newRow("data higher up") << "/data/club/Data"
+                                        << "/data/club/Images/";
+        QTest::newRow("data inside a name") << "/home/dataops/Kinetrum/Data"
+                                            << "/home/dataops/Kinetrum/Images/";
+        QTest::newRow("last folder data2") << "/gym/data2"
+                                           << "/gym/Images/2";
+        QTest::newRow("no data folder") << "/srv/club"
+                                        << "/srv/club/";
+        QTest::newRow("data only higher up") << "/Data/club/photos"
+                                             << "/Data/club/photos/";
+    }
     void photoFolder()
     {
-        QCOMPARE(AppFolders::photoFolderFor("/gym/Data"), "/gym/Images/");
-        QCOMPARE(AppFolders::photoFolderFor("/gym/data2"), "/gym/Images/2");
-        QCOMPARE(AppFolders::photoFolderFor("/Data/club/DATA"), "/Images//club/Images/");
-        QCOMPARE(AppFolders::photoFolderFor("/srv/club"), "/srv/club/");
+        QFETCH(QString, dataDir);
+        QTEST(AppFolders::photoFolderFor(dataDir), "photoFolder");
     }
 
     void saleInfo()

@@ -122,6 +122,14 @@ DeleteVerdict DeleteOperatorRule(const QString &logonLevel, const QString &rowNa
     return logonLevel == Level::Unrestricted ? DeleteVerdict::Ask : DeleteVerdict::RefuseLevel;
 }
 
+QString OperatorNameRefusal(const QString &storedName, const QString &newName)
+{
+    // A second "마스터" could never be deleted, and the login would always find the first one.
+    if (newName.trimmed() != MasterOperator || storedName == MasterOperator)
+        return {};
+    return QStringLiteral("\"마스터\"는 기본 관리자만 쓸 수 있는 이름입니다.\r\r다른 성명을 입력하세요.");
+}
+
 PasswordEntry PasswordEntryRule(const QString &password, const QString &confirmation)
 {
     if (password != confirmation)

@@ -54,6 +54,10 @@ enum class DeleteVerdict
 };
 DeleteVerdict DeleteOperatorRule(const QString &logonLevel, const QString &rowName);
 
+// "마스터" belongs to the first-run operator alone. Empty when a row whose stored name is
+// storedName (empty for a new row) may be called newName; otherwise the refusal.
+QString OperatorNameRefusal(const QString &storedName, const QString &newName);
+
 enum class PasswordEntry
 {
     SetNew,

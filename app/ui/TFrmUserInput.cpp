@@ -44,6 +44,8 @@ TFrmUserInput::TFrmUserInput(QWidget *parent) : QDialog(parent), m_binder(Dm->Db
     m_binder.bind(edtName, "dName");
     m_binder.bind(cbLevel, "Level");
     m_binder.load();
+    DataTable *users = Dm->DbUserList;
+    m_storedName = users->state() == DataTable::State::Insert ? QString() : users->text("dName");
     KeyboardFilter::install(this);
     connect(btnOk, &QPushButton::clicked, this, &TFrmUserInput::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -62,6 +64,11 @@ void TFrmUserInput::setLevelEnabled(bool enabled)
 void TFrmUserInput::btnOkClick()
 {
     DataTable *users = Dm->DbUserList;
+    if (const QString refusal = OperatorNameRefusal(m_storedName, edtName->text()); !refusal.isEmpty()) {
+        Msg::warning(this, refusal);
+        edtName->setFocus();
+        return;
+    }
     const PasswordEntry entry = PasswordEntryRule(edtPasswd->text(), edtConfirm->text());
     if (entry == PasswordEntry::Mismatch) {
         Msg::warning(this, "비밀번호가  일치 하지 않습니다.");

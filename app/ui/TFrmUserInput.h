@@ -30,4 +30,5 @@ protected:
 
 private:
     FieldBinder m_binder;
+    QString m_storedName; // the row's name before this entry; empty for a new row
 };

@@ -192,6 +192,43 @@ private slots:
         QCOMPARE(other.scalar("SELECT BackupDate FROM Setup").toString(), "2024-03-15");
     }
 
+    void setupNumberBoxesNameTheirCaption_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("ReadStart") << "ReadStart"
+                                   << "유효자리";
+        QTest::newRow("ReadEnd") << "ReadEnd"
+                                 << "유효자리";
+        QTest::newRow("CashRate") << "CashRate"
+                                  << "현금 적립율";
+        QTest::newRow("CreditRate") << "CreditRate"
+                                    << "카드적립율";
+        QTest::newRow("BirthChk") << "BirthChk"
+                                  << "생일 체크 기간";
+        QTest::newRow("BackupChk") << "BackupChk"
+                                   << "자료 백업 주기";
+    }
+    void setupNumberBoxesNameTheirCaption()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        TestAppDir dir;
+        dir.openDm();
+        ScriptedMessages messages;
+        TFrmSetup f;
+        const QHash<QString, QLineEdit *> boxes{
+            {"ReadStart", f.edtReadStart},   {"ReadEnd", f.edtReadEnd},   {"CashRate", f.edtCashRate},
+            {"CreditRate", f.edtCreditRate}, {"BirthChk", f.edtBirthChk}, {"BackupChk", f.edtBackupChk}};
+        boxes[field]->setText("12a");
+        f.btnApplyClick();
+        QCOMPARE(messages.shown, QStringList{QString("'%1' 항목에는 숫자를 입력하세요.").arg(caption)});
+        QCOMPARE(boxes[field]->text(), "12a");
+        ReaderConnection other(dir.dataDir());
+        QVERIFY(other.scalar(QString("SELECT %1 FROM Setup").arg(field)).toString() != "12a");
+        f.reject();
+    }
+
     void keyboardConventions()
     {
         QDialog form;

@@ -17,11 +17,6 @@ bool AppendTrainer(DataTable *trainers, QString *error)
     return false;
 }
 
-bool IsBirthDayText(const QString &text)
-{
-    return text.trimmed().isEmpty() || IsDateText(text);
-}
-
 std::optional<QString> TrainerYearBirthday(const QString &birthDay, const QString &kind,
                                            TSolarLunar &converter)
 {

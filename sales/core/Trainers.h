@@ -10,9 +10,6 @@ class TSolarLunar;
 // Orders the trainers by code and appends one numbered after the highest code.
 bool AppendTrainer(DataTable *trainers, QString *error);
 
-// A birth date box may be left empty; anything else must be a date.
-bool IsBirthDayText(const QString &text);
-
 // This year's birthday when the calendar choice changes: nothing unless the
 // birth date is a date and the choice is "양" or "음".
 std::optional<QString> TrainerYearBirthday(const QString &birthDay, const QString &kind,

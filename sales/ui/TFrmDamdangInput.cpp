@@ -84,13 +84,10 @@ void TFrmDamdangInput::DBComboBox1Change()
 void TFrmDamdangInput::btnOkClick()
 {
     DataTable *trainers = Dm->DbDamdang;
-    if (!IsBirthDayText(edtBirthDay->text())) {
-        Msg::warning(this, "생년월일이 올바른 날짜가 아닙니다.\r\r(예: 1990-05-21)");
-        edtBirthDay->setFocus();
-        return;
-    }
+    // Kept as typed: only this dialog reads a trainer's birth date, and it works out this
+    // year's birthday only from a real date.
     QString error;
-    if (!m_binder.store(&error) || !trainers->setValue("BirthDay", edtBirthDay->text().trimmed()) ||
+    if (!m_binder.store(&error) || !trainers->setValue("BirthDay", edtBirthDay->text()) ||
         !trainers->post()) {
         Msg::error(this, error.isEmpty() ? trainers->lastError() : error);
         return;

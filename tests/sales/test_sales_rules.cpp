@@ -288,15 +288,6 @@ private slots:
         TSolarLunar converter(true);
         QCOMPARE(TrainerYearBirthday(birthDay, kind, converter).value_or(QString()), expected);
     }
-
-    void birthDayText()
-    {
-        QVERIFY(IsBirthDayText(""));
-        QVERIFY(IsBirthDayText("  "));
-        QVERIFY(IsBirthDayText("1990-01-01"));
-        QVERIFY(!IsBirthDayText("1990-13-01"));
-        QVERIFY(!IsBirthDayText("19900101"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSalesRules)

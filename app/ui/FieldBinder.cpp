@@ -20,19 +20,15 @@ QString shownValue(const FieldDef *field, const QVariant &value)
 }
 } // namespace
 
+// No box is limited to its field's width: a limit cuts typed, pasted and filled-in text
+// without a word, while the post refuses an over-long text and says so.
 void FieldBinder::bind(QLineEdit *box, const QString &field)
 {
-    const FieldDef *def = m_table->def().field(field);
-    if (def && def->type == FieldType::Text && def->width > 0)
-        box->setMaxLength(def->width);
     m_bindings.append({box, field});
 }
 
 void FieldBinder::bind(QComboBox *box, const QString &field)
 {
-    const FieldDef *def = m_table->def().field(field);
-    if (box->isEditable() && def && def->type == FieldType::Text && def->width > 0)
-        box->lineEdit()->setMaxLength(def->width);
     m_bindings.append({box, field});
 }
 

@@ -11,8 +11,7 @@ class QPlainTextEdit;
 class QWidget;
 
 // Ties the boxes of a screen to fields of a table's current or edit row:
-// load() fills them, store() writes them back. Text boxes are limited to the
-// field's width; money boxes show thousands separators.
+// load() fills them, store() writes them back. Money boxes show thousands separators.
 class FieldBinder
 {
 public:

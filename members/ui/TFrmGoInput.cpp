@@ -129,8 +129,7 @@ QWidget *TFrmGoInput::buildPersonalTab()
     cbSex = choices(page, {"남", "여"});
     m_binder.bind(cbSex, "Sex");
     form->addRow("주민번호", pair(page, edtJuno, "성별", cbSex));
-    box(&edtBirthDay, {})->setMaxLength(10);
-    edtBirthDay->setPlaceholderText("YYYY-MM-DD");
+    box(&edtBirthDay, {})->setPlaceholderText("YYYY-MM-DD");
     cbEm = choices(page, {"양", "음"});
     m_binder.bind(cbEm, "bEm");
     form->addRow("생년월일", pair(page, edtBirthDay, "양음", cbEm));
@@ -183,10 +182,8 @@ QWidget *TFrmGoInput::buildAccountTab()
     m_binder.bind(cbDmyn, "Dmyn");
     form->addRow("DM발송처", pair(page, cbDmto, "발송여부", cbDmyn));
     form->addRow("유효기간", pair(page, box(&edtStartDate, {}), "~", box(&edtEndDate, {})));
-    for (QLineEdit *date : {edtStartDate, edtEndDate}) {
-        date->setMaxLength(10);
+    for (QLineEdit *date : {edtStartDate, edtEndDate})
         date->setPlaceholderText("YYYY-MM-DD");
-    }
     form->addRow("이용시간", pair(page, box(&edtStartTime, "StartTime"), "~", box(&edtEndTime, "EndTime")));
     form->addRow("등록합계",
                  pair(page, box(&edtOutcount, "Outcount"), "잔여횟수", box(&edtJancount, "Jancount")));

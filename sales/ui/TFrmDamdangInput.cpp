@@ -18,7 +18,6 @@ TFrmDamdangInput::TFrmDamdangInput(QWidget *parent) : QDialog(parent), m_binder(
     edtName = new QLineEdit(this);
     DBEdit2 = new JunoBox(this);
     edtBirthDay = new QLineEdit(this);
-    edtBirthDay->setMaxLength(10);
     edtBirthDay->setPlaceholderText("YYYY-MM-DD");
     DBComboBox1 = new QComboBox(this);
     DBComboBox1->addItems({"양", "음"});

@@ -8,6 +8,7 @@
 #include "members/ui/StatusColours.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
+#include "members/ui/TFrmPostFind.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -118,6 +119,43 @@ private slots:
         QCOMPARE(dm->DbGomast->state(), DataTable::State::Browse);
     }
 
+    void overLongTextIsRefusedNotCut()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database,
+             "INSERT INTO Zipcode (Zipcode, Sido, Gugun, Dong, Ri, iland) VALUES ('631-850', "
+             "'경상남도', '창원시 마산합포구', '진전면', '여양리', '양촌마을 앞 외딴 섬 일대 전체 지역')");
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        const QString name = "가나다라마바사아자차카타파하거너더러머버서어저";
+        QCOMPARE(name.size(), 23);
+        messages.answerInput(name);
+        onNextModal<TFrmGoInput>([&](TFrmGoInput &form) {
+            QCOMPARE(form.edtName->text(), name);
+            form.btnOkClick();
+            QCOMPARE(messages.shown.last(), "'성명' 항목은 20자까지 입력할 수 있습니다.");
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.edtName->text(), name);
+
+            form.edtName->setText(name.left(20));
+            form.edtPost1->setText("진전");
+            onNextModal<TFrmPostFind>([](TFrmPostFind &pick) { pick.choose(); });
+            QTest::keyClick(form.edtPost1, Qt::Key_Return);
+            const QString line =
+                "경상남도 창원시 마산합포구 진전면 여양리 양촌마을 앞 외딴 섬 일대 전체 지역";
+            QVERIFY(line.size() > 40);
+            QCOMPARE(form.edtJuso11->text(), line);
+            form.btnOkClick();
+            QCOMPARE(messages.shown.last(), "'자택주소1' 항목은 40자까지 입력할 수 있습니다.");
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.edtJuso11->text(), line);
+            form.btnCancel->click();
+        });
+        screen.btnNewClick();
+        QCOMPARE(ReaderConnection(dir.dataDir()).count("Gomast"), 0);
+    }
+
     void numberWithLettersIsRefused()
     {
         TestAppDir dir;
@@ -147,8 +185,9 @@ private slots:
         });
         QVERIFY(AddCardMember(nullptr, "9/..A7"));
         ReaderConnection other(dir.dataDir());
-        QCOMPARE(other.scalar("SELECT Gono || '|' || coalesce(Name, '') || '|' || Status FROM Gomast").toString(),
-                 "9/..A7||Anyall");
+        QCOMPARE(
+            other.scalar("SELECT Gono || '|' || coalesce(Name, '') || '|' || Status FROM Gomast").toString(),
+            "9/..A7||Anyall");
         QCOMPARE(dm->DbGomast->state(), DataTable::State::Browse);
     }
 

@@ -39,3 +39,12 @@ PhotoSave SaveMemberPhoto(const QString &source, const QString &target, QString 
     }
     return PhotoSave::Saved;
 }
+
+bool RemoveMemberPhoto(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return true;
+    *error = file.errorString();
+    return false;
+}

@@ -13,3 +13,6 @@ enum class PhotoSave
     WriteFailed
 };
 PhotoSave SaveMemberPhoto(const QString &source, const QString &target, QString *error);
+
+// Removes a member's photo file. True when no file is left at the path; otherwise false with the reason.
+bool RemoveMemberPhoto(const QString &path, QString *error);

@@ -407,11 +407,14 @@ void TFrmCustomer::deleteMember()
         return;
     }
     // The photo goes only once the member's rows are gone for good.
-    if (!photo.isEmpty())
-        QFile::remove(photo);
+    QString photoError;
+    const bool photoGone = photo.isEmpty() || RemoveMemberPhoto(photo, &photoError);
     for (DataTable *table : {Dm->DbRaca, Dm->DbRaca1, Dm->DbGomast})
         table->refresh();
     RefreshCounts();
+    if (!photoGone)
+        Msg::warning(this, "회원 자료는 삭제되었으나 사진 파일은 삭제할 수 없어 남아 있습니다.\r\r" + photo +
+                               "\r" + photoError);
 }
 
 void TFrmCustomer::deleteVisit()
@@ -468,7 +471,11 @@ void TFrmCustomer::btnPhotoDeleteClick()
     if (path.isEmpty() || !QFileInfo::exists(path) ||
         !Msg::question(this, "회원의 사진를 삭제합니다.\r\r삭제 할까요?"))
         return;
-    QFile::remove(path);
+    if (QString error; !RemoveMemberPhoto(path, &error)) {
+        // The file is still there, so the member keeps the name of it.
+        Msg::error(this, "사진 파일을 삭제할 수 없습니다.\r\r" + path + "\r" + error);
+        return;
+    }
     if (!members->edit() || !members->setValue("imgpath", QVariant()) || !members->post()) {
         Msg::error(this, members->lastError());
         members->cancel();

@@ -372,6 +372,40 @@ private slots:
         QVERIFY(screen.imgPhoto->pixmap().isNull());
     }
 
+    void photoThatCannotBeRemovedIsReported()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gono, Name, imgpath) VALUES ('00001', '홍길동', '00001.jpg')");
+        dm->DbGomast->refresh();
+        // A folder in the photo's place cannot be removed as a file, not even by root.
+        const QString photo = dm->photoFolder() + "00001.jpg";
+        QVERIFY(QDir().mkpath(photo));
+        QFile inside(photo + "/keep");
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        ReaderConnection other(dir.dataDir());
+
+        messages.answerYes();
+        screen.btnPhotoDeleteClick();
+        QCOMPARE(messages.kinds.last(), MessageBackend::Kind::Error);
+        QVERIFY(messages.shown.last().startsWith("사진 파일을 삭제할 수 없습니다.\r\r" + photo + "\r"));
+        QCOMPARE(other.scalar("SELECT imgpath FROM Gomast").toString(), "00001.jpg");
+
+        screen.DBGridCust->setFocus();
+        messages.answerYes();
+        screen.btnDeleteClick();
+        QCOMPARE(other.count("Gomast"), 0);
+        QCOMPARE(messages.kinds.last(), MessageBackend::Kind::Warning);
+        QVERIFY(messages.shown.last().startsWith(
+            "회원 자료는 삭제되었으나 사진 파일은 삭제할 수 없어 남아 있습니다.\r\r" + photo + "\r"));
+        QVERIFY(QFileInfo(photo).isDir());
+    }
+
     void countsAndLayoutPersist()
     {
         TestAppDir dir;

@@ -78,8 +78,9 @@ bool EnsureAlias(const QString &aliasName, QString *error)
     if (!findAliasSection(ini, aliasName).isEmpty())
         return true;
     QDir().mkpath(AppFolders::defaultDataDir());
-    const bool written = ini.writeString(aliasName, "DRIVER", "QSQLITE") &&
-                         ini.writeString(aliasName, "PATH", AppFolders::defaultDataDir());
+    ini.writeString(aliasName, "DRIVER", "QSQLITE");
+    ini.writeString(aliasName, "PATH", AppFolders::defaultDataDir());
+    const bool written = ini.save();
     if (!written && error)
         *error = ini.path() + ": " + ini.lastError();
     return written;

@@ -337,18 +337,19 @@ void TFrmCustomer::SaveGridLayout()
 {
     IniFile ini(AppFolders::settingsPath());
     QHeaderView *header = DBGridCust->horizontalHeader();
-    bool ok = ini.eraseSection("Gomast");
+    ini.eraseSection("Gomast");
     int n = 0;
-    for (int visual = 0; ok && visual < header->count(); ++visual) {
+    for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (header->isSectionHidden(column))
             continue;
         const QString field = Dm->DbGomast->def().fields[column].name;
-        ok = ini.writeString("Gomast", QString::number(n++),
-                             field + ',' + QString::number(header->sectionSize(column)));
+        ini.writeString("Gomast", QString::number(n++),
+                        field + ',' + QString::number(header->sectionSize(column)));
     }
-    if (!ok || !ini.writeBool("Cnt", "0", chkCount->isChecked()))
-        Msg::error(this, "화면 설정을 저장할 수 없습니다.\r\r" + ini.lastError());
+    ini.writeBool("Cnt", "0", chkCount->isChecked());
+    if (!ini.save())
+        Msg::error(this, "화면 설정을 저장할 수 없습니다.\r\r" + ini.path() + "\r" + ini.lastError());
 }
 
 void TFrmCustomer::done(int result)

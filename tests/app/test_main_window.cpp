@@ -104,7 +104,9 @@ private slots:
         QVERIFY(q.exec("INSERT INTO \"User\" (Sangho) VALUES ('한빛 휘트니스')"));
         dm->DbGomast->refresh();
         dm->DbUser->refresh();
-        IniFile(AppFolders::settingsPath()).writeString("LastExec", "0", "2024-03-14");
+        IniFile lastRun(AppFolders::settingsPath());
+        lastRun.writeString("LastExec", "0", "2024-03-14");
+        QVERIFY(lastRun.save());
         TFrmMain main;
         logOn("마스터", "제한없음");
         main.FormActivate();

@@ -29,6 +29,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 void exec(const QSqlDatabase &db, const QString &sql)
 {
@@ -49,6 +52,36 @@ QByteArray hashOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
                                        : QByteArray();
 }
+
+// Counts the times a file of a folder is put in place (created or renamed onto its name).
+class FileReplacements
+{
+public:
+    FileReplacements(const QString &folder, const QString &name)
+        : m_fd(inotify_init1(IN_NONBLOCK)), m_name(name.toUtf8())
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileReplacements() { close(m_fd); }
+    int count() const
+    {
+        int found = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len && m_name == event->name)
+                    ++found;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return found;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+};
 
 class ColourProbe : public StatusColours
 {
@@ -413,6 +446,7 @@ private slots:
         exec(dm->Database, "INSERT INTO Gomast (Gono, Gubun, Status) VALUES ('00001', '기간회원', 'True'), "
                            "('00002', '쿠폰회원', 'True'), ('00003', '기간회원', 'False')");
         dm->DbGomast->refresh();
+        const FileReplacements writes(dir.path(), "Kinetrum.ini");
         {
             TFrmCustomer screen;
             screen.show();
@@ -428,8 +462,10 @@ private slots:
             const int name = dm->DsGomast->columnOf("Name");
             header->moveSection(header->visualIndex(name), 0);
             header->resizeSection(name, 177);
+            QCOMPARE(writes.count(), 0); // opening writes nothing
             screen.reject();
         }
+        QCOMPARE(writes.count(), 1);
         const IniFile ini(AppFolders::settingsPath());
         QCOMPARE(ini.readString("Gomast", "0"), "Name,177");
         QCOMPARE(ini.readString("Cnt", "0"), "false");
@@ -438,6 +474,22 @@ private slots:
         QCOMPARE(header->logicalIndex(0), dm->DsGomast->columnOf("Name"));
         QCOMPARE(header->sectionSize(dm->DsGomast->columnOf("Name")), 177);
         QVERIFY(!again.chkCount->isChecked());
+    }
+
+    void layoutThatCannotBeSavedIsReported()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        const QString settings = AppFolders::settingsPath();
+        QVERIFY(QFile::remove(settings));
+        QVERIFY(QDir().mkpath(settings)); // a folder in its place can be neither read nor written over
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        screen.show();
+        screen.reject();
+        QCOMPARE(messages.kinds, QList<MessageBackend::Kind>{MessageBackend::Kind::Error});
+        QVERIFY(messages.shown.first().startsWith("화면 설정을 저장할 수 없습니다.\r\r" + settings + "\r"));
+        QVERIFY(QFileInfo(settings).isDir());
     }
 
     void rowsColouredByStatus()

@@ -194,16 +194,11 @@ QAction *TFrmMain::menuItem(const QString &name) const
 
 template <class Screen> void TFrmMain::openModal()
 {
-    Screen screen(this);
-    screen.exec();
-}
-
-bool TFrmMain::event(QEvent *event)
-{
-    const bool result = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        requestActivate();
-    return result;
+    {
+        Screen screen(this);
+        screen.exec();
+    }
+    requestActivate();
 }
 
 void TFrmMain::requestActivate()
@@ -282,6 +277,7 @@ void TFrmMain::menuLogOffClick()
         login.exec();
     }
     ApplyLevel();
+    requestActivate(); // a cancelled login ends the run here
 }
 
 void TFrmMain::menuQuitClick()
@@ -291,9 +287,12 @@ void TFrmMain::menuQuitClick()
 
 void TFrmMain::menuSetupClick()
 {
-    TFrmSetup setup(this);
-    if (setup.exec() != QDialog::Accepted)
-        Dm->DbSetUp->cancel();
+    {
+        TFrmSetup setup(this);
+        if (setup.exec() != QDialog::Accepted)
+            Dm->DbSetUp->cancel();
+    }
+    requestActivate();
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event)

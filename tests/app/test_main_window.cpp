@@ -128,6 +128,40 @@ private slots:
         QVERIFY(other.scalar("SELECT Status FROM Gomast").isNull()); // same day: no refresh
     }
 
+    void activationOnlyAtStartAndAfterMenuScreens()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        dir.writeFile("SaleInfo.ini", "[SalesInfo]\nName=첫째\nTel=1\n");
+        logOn("마스터", "제한없음");
+        TFrmMain main;
+        showActive(&main);
+        main.requestActivate(); // as at the start
+        QTRY_COMPARE(main.statusPanel(5)->text(), "첫째Tel:1");
+        QVERIFY(main.isMaximized());
+
+        // Coming back from another program or a message box is no activation.
+        dir.writeFile("SaleInfo.ini", "[SalesInfo]\nName=둘째\nTel=2\n");
+        main.showNormal();
+        QWidget other;
+        showActive(&other);
+        QApplication::setActiveWindow(&main);
+        QTRY_VERIFY(main.isActiveWindow());
+        QTest::qWait(50);
+        QCOMPARE(main.statusPanel(5)->text(), "첫째Tel:1");
+        QVERIFY(!main.isMaximized());
+
+        onNextModal<TFrmAbout>([](TFrmAbout &about) { about.reject(); });
+        main.menuItem("menuAbout")->trigger();
+        QTRY_COMPARE(main.statusPanel(5)->text(), "둘째Tel:2");
+        QVERIFY(main.isMaximized());
+
+        // A login cancelled at "로그 오프" ends the run as the dialog closes.
+        onNextModal<TFrmLogIn>([](TFrmLogIn &login) { login.btnCancel->click(); });
+        main.menuItem("menuLogOff")->trigger();
+        QTRY_VERIFY(!main.isVisible());
+    }
+
     void activationWithoutLoginCloses()
     {
         TestAppDir dir;

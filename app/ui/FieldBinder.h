@@ -27,6 +27,8 @@ public:
     bool store(QString *error);
 
 private:
+    void add(QWidget *box, const QString &field);
+
     struct Binding
     {
         QWidget *box;

@@ -284,6 +284,36 @@ private slots:
                  "750309-2000009여1975-03-09음2024-04-1750.0True135-080");
     }
 
+    void entryFormEnterOrder_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("신 상") << 0 << QStringList{"Gubun", "Name",   "NameEng",  "Tel1", "HandPhone",
+                                                   "Juno",  "Sex",    "BirthDay", "bEm",  "Nai",
+                                                   "Post1", "Juso12", "Email"};
+        QTest::newRow("직 장") << 1 << QStringList{"Jikup", "Company", "Buseo",  "Jikwi", "Tel2",
+                                                   "Fax",   "Post2",   "Juso21", "Juso22"};
+        QTest::newRow("거래/담당") << 2 << QStringList{"OutPay",    "MiPay",    "BonusJanPay", "Incount",
+                                                       "FirstDate", "LastDate", "Dmto",        "Dmyn",
+                                                       "StartDate", "EndDate",  "StartTime",   "EndTime",
+                                                       "Outcount",  "Jancount", "DamdangName"};
+        QTest::newRow("라커/취미") << 3 << QStringList{"RacaNo", "Chuimi", "Memo"};
+    }
+    void entryFormEnterOrder()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, order);
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database, "INSERT INTO Gomast (Gono, Name) VALUES ('00001', '홍길동')");
+        dm->DbGomast->refresh();
+        QVERIFY(dm->DbGomast->edit());
+        TFrmGoInput form;
+        showActive(&form);
+        form.PageControl->setCurrentIndex(tab);
+        QCOMPARE(focusOrder(&form, order.first(), order.size() - 1), order);
+    }
+
     void restrictedOperatorCannotChangePeriodOrUses()
     {
         TestAppDir dir;

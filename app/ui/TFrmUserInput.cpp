@@ -20,6 +20,8 @@ TFrmUserInput::TFrmUserInput(QWidget *parent) : QDialog(parent), m_binder(Dm->Db
     cbLevel->addItems({Level::Unrestricted, Level::Restricted});
     edtPasswd = new QLineEdit(this);
     edtConfirm = new QLineEdit(this);
+    edtPasswd->setObjectName("Passwd");
+    edtConfirm->setObjectName("Confirm");
     for (QLineEdit *box : {edtPasswd, edtConfirm}) {
         box->setEchoMode(QLineEdit::Password);
         box->setMaxLength(10);

@@ -19,8 +19,11 @@ TFrmDamdangInput::TFrmDamdangInput(QWidget *parent) : QDialog(parent), m_binder(
     DBEdit2 = new JunoBox(this);
     edtBirthDay = new QLineEdit(this);
     edtBirthDay->setPlaceholderText("YYYY-MM-DD");
+    edtBirthDay->setObjectName("BirthDay");
+    edtBirthDay->setAccessibleName("생년월일");
     DBComboBox1 = new QComboBox(this);
     DBComboBox1->addItems({"양", "음"});
+    DBComboBox1->setAccessibleName("양음");
     edtYBirthDay = new QLineEdit(this);
     edtYBirthDay->setFocusPolicy(Qt::ClickFocus);
     edtTel1 = new QLineEdit(this);

@@ -8,6 +8,8 @@
 #include "app/ui/TFrmLogIn.h"
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSetup.h"
+#include "app/ui/TFrmUser.h"
+#include "app/ui/TFrmUserInput.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -263,6 +265,40 @@ private slots:
         ReaderConnection other(dir.dataDir());
         QVERIFY(other.scalar(QString("SELECT %1 FROM Setup").arg(field)).toString() != "12a");
         f.reject();
+    }
+
+    void entryFormEnterOrder_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("기초설정") << "기초설정"
+                                  << QStringList{"Reader",   "Port",       "ReadStart",  "ReadEnd",
+                                                 "CashRate", "CreditRate", "Printer",    "Port2",
+                                                 "BirthChk", "BackupChk",  "PrinterUse", "BackupPath"};
+        QTest::newRow("사용자 정보") << "사용자 정보"
+                                     << QStringList{"Sangho", "SaNo", "Uptae", "Jongmok", "Name",
+                                                    "Tel",    "Fax",  "Post",  "Juso1",   "Juso2"};
+        QTest::newRow("사용자 [등록/수정]")
+            << "사용자 [등록/수정]" << QStringList{"dName", "Level", "Passwd", "Confirm"};
+    }
+    void entryFormEnterOrder()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, order);
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        std::unique_ptr<QDialog> screen;
+        if (form == "기초설정") {
+            screen = std::make_unique<TFrmSetup>();
+        } else if (form == "사용자 정보") {
+            screen = std::make_unique<TFrmUser>();
+        } else {
+            QVERIFY(dm->DbUserList->append());
+            screen = std::make_unique<TFrmUserInput>();
+        }
+        QCOMPARE(screen->windowTitle(), form);
+        showActive(screen.get());
+        QCOMPARE(focusOrder(screen.get(), order.first(), order.size() - 1), order);
     }
 
     void keyboardConventions()

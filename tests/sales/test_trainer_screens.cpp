@@ -155,6 +155,18 @@ private slots:
         QCOMPARE(shown, QStringList({"0001", "0002", "0007", "0008"}));
     }
 
+    void dialogEnterOrder()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        addTrainer(dm->DbDamdang, "0001", "", "");
+        QVERIFY(dm->DbDamdang->edit());
+        TFrmDamdangInput f;
+        showActive(&f);
+        const QStringList order{"DamdangName", "Juno", "BirthDay", "Em", "Tel1", "Tel2", "Tel3"};
+        QCOMPARE(focusOrder(&f, order.first(), order.size() - 1), order);
+    }
+
     void thisYearBirthdayOnChoice_data()
     {
         QTest::addColumn<QDate>("today");

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 
 namespace app {
 
@@ -60,11 +59,14 @@ QString AppFolders::defaultBackupDir()
 
 QString AppFolders::photoFolderFor(const QString &dataDir)
 {
-    static const QRegularExpression dataPart("/data", QRegularExpression::CaseInsensitiveOption);
     QString path = dataDir;
-    if (!path.contains(dataPart))
-        return path.endsWith('/') ? path : path + '/';
-    return path.replace(dataPart, "/Images/");
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    // Folders above the data folder may well be called "data" too; they are not ours to rename.
+    const int last = path.lastIndexOf('/');
+    if (last >= 0 && path.mid(last + 1).compare("data", Qt::CaseInsensitive) == 0)
+        return path.left(last) + "/Images/";
+    return path.endsWith('/') ? path : path + '/';
 }
 
 bool EnsureAlias(const QString &aliasName, QString *error)
@@ -78,8 +80,9 @@ bool EnsureAlias(const QString &aliasName, QString *error)
     if (!findAliasSection(ini, aliasName).isEmpty())
         return true;
     QDir().mkpath(AppFolders::defaultDataDir());
-    const bool written = ini.writeString(aliasName, "DRIVER", "QSQLITE") &&
-                         ini.writeString(aliasName, "PATH", AppFolders::defaultDataDir());
+    ini.writeString(aliasName, "DRIVER", "QSQLITE");
+    ini.writeString(aliasName, "PATH", AppFolders::defaultDataDir());
+    const bool written = ini.save();
     if (!written && error)
         *error = ini.path() + ": " + ini.lastError();
     return written;

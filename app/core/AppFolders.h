@@ -14,8 +14,9 @@ QString appFile(const QString &name); // a file or folder of the application fol
 QString settingsPath();               // Kinetrum.ini
 QString defaultDataDir();             // Data
 QString defaultBackupDir();           // Backup
-// The photo folder of a data folder: every "/Data" (any letter case) becomes
-// "/Images/"; a path without it stays as it is, with a trailing separator.
+// The photo folder of a data folder: a last folder named "Data" (any letter case)
+// becomes "Images/" (/club/Data -> /club/Images/); any other path stays as it
+// is, with a trailing separator.
 QString photoFolderFor(const QString &dataDir);
 } // namespace AppFolders
 

@@ -21,12 +21,14 @@ bool storeLastRun(QString *error)
     const QString today = DateText(Clock::today());
     const bool existed = ini.exists();
     const QString previous = ini.readString("LastExec", "0");
-    bool ok = ini.writeString("LastExec", "0", today);
-    if (ok && (!existed || today.left(4) != previous.left(4)))
-        ok = ini.writeString("LastExec", "1", "False");
-    if (!ok)
+    ini.writeString("LastExec", "0", today);
+    if (!existed || today.left(4) != previous.left(4))
+        ini.writeString("LastExec", "1", "False");
+    if (!ini.save()) {
         *error = ini.lastError();
-    return ok;
+        return false;
+    }
+    return true;
 }
 
 } // namespace app

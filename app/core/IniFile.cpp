@@ -36,7 +36,8 @@ IniFile::IniFile(const QString &path) : m_path(path)
         m_readError = info.isDir() ? QStringLiteral("폴더입니다.") : file.errorString();
         return;
     }
-    QString text = decode(file.readAll());
+    m_onDisk = file.readAll();
+    QString text = decode(m_onDisk);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QString section;
@@ -55,6 +56,13 @@ IniFile::IniFile(const QString &path) : m_path(path)
     }
     while (!m_lines.isEmpty() && m_lines.last().text.trimmed().isEmpty())
         m_lines.removeLast();
+}
+
+IniFile::~IniFile()
+{
+    // No caller is left to tell of a failure here; at least it is not silent.
+    if (m_pending && !save())
+        qWarning("%s: %s", qPrintable(m_path), qPrintable(m_lastError));
 }
 
 int IniFile::findKey(const QString &section, const QString &key) const
@@ -110,13 +118,20 @@ QStringList IniFile::sections() const
     return result;
 }
 
-bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+void IniFile::changed()
+{
+    m_dirty = true;
+    m_pending = true;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     const QString text = key + '=' + value;
+    changed();
     const int i = findKey(section, key);
     if (i >= 0) {
         m_lines[i].text = text;
-        return save();
+        return;
     }
     int insertAt = -1;
     for (int j = 0; j < m_lines.size(); ++j)
@@ -133,22 +148,24 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             --insertAt;
     }
     m_lines.insert(insertAt, {section, key, text});
-    return save();
 }
 
-bool IniFile::writeBool(const QString &section, const QString &key, bool value)
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
 {
-    return writeString(section, key, value ? "true" : "false");
+    writeString(section, key, value ? "true" : "false");
 }
 
-bool IniFile::eraseSection(const QString &section)
+void IniFile::eraseSection(const QString &section)
 {
+    changed();
     m_lines.removeIf([&](const Line &line) { return sameName(line.section, section); });
-    return save();
 }
 
 bool IniFile::save()
 {
+    m_pending = false;
+    if (!m_dirty)
+        return true;
     if (!m_readError.isEmpty()) {
         m_lastError = m_readError;
         return false;
@@ -156,12 +173,16 @@ bool IniFile::save()
     QByteArray bytes;
     for (const Line &line : m_lines)
         bytes += line.text.toUtf8() + "\n";
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_lastError = file.errorString();
-        return false;
+    if (!m_exists || bytes != m_onDisk) {
+        QSaveFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            m_lastError = file.errorString();
+            return false;
+        }
     }
+    m_onDisk = bytes;
     m_exists = true;
+    m_dirty = false;
     m_lastError.clear();
     return true;
 }

@@ -6,13 +6,17 @@
 namespace app {
 
 // A plain "key=value" settings file with [sections], as the club's older
-// installations kept them. Look-ups ignore letter case; every write is saved
-// at once and atomically. A file that exists but cannot be read is reported
-// and never written over.
+// installations kept them. Look-ups ignore letter case. Writes change the copy
+// in memory; save() puts them all on disk in one atomic replacement. Writes
+// not followed by save() are saved when the object goes. A file that exists
+// but cannot be read is reported and never written over.
 class IniFile
 {
 public:
     explicit IniFile(const QString &path);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
 
     QString path() const { return m_path; }
     bool exists() const { return m_exists; }
@@ -25,10 +29,12 @@ public:
     QStringList keys(const QString &section) const;
     QStringList sections() const;
 
-    // False (with lastError) when the file cannot be written or was unreadable.
-    bool writeString(const QString &section, const QString &key, const QString &value);
-    bool writeBool(const QString &section, const QString &key, bool value);
-    bool eraseSection(const QString &section);
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void eraseSection(const QString &section);
+    // Writes every change at once; false (with lastError) when the file cannot be
+    // written or was unreadable. Nothing is written when nothing changed.
+    bool save();
     QString lastError() const { return m_lastError; }
 
 private:
@@ -39,13 +45,16 @@ private:
         QString text;    // the line as written
     };
     int findKey(const QString &section, const QString &key) const;
-    bool save();
+    void changed();
 
     QString m_path;
     bool m_exists = false;
     QString m_readError;
     QString m_lastError;
     QList<Line> m_lines;
+    QByteArray m_onDisk;    // the file's content as last read or written
+    bool m_dirty = false;   // the lines differ from the file
+    bool m_pending = false; // written to since the last save()
 };
 
 } // namespace app

@@ -120,6 +120,14 @@ DeleteVerdict deleteOperatorRule(const QString &logonLevel, const QString &rowNa
     return logonLevel == Level::Unrestricted ? DeleteVerdict::Ask : DeleteVerdict::RefuseLevel;
 }
 
+QString operatorNameRefusal(const QString &storedName, const QString &newName)
+{
+    // A second "마스터" could never be deleted, and the login would always find the first one.
+    if (newName.trimmed() != MasterOperator || storedName == MasterOperator)
+        return {};
+    return QStringLiteral("\"마스터\"는 기본 관리자만 쓸 수 있는 이름입니다.\r\r다른 성명을 입력하세요.");
+}
+
 PasswordEntry passwordEntryRule(const QString &password, const QString &confirmation)
 {
     if (password != confirmation)

@@ -48,6 +48,10 @@ enum class DeleteVerdict
 };
 DeleteVerdict deleteOperatorRule(const QString &logonLevel, const QString &rowName);
 
+// "마스터" belongs to the first-run operator alone. Empty when a row whose stored name is
+// storedName (empty for a new row) may be called newName; otherwise the refusal.
+QString operatorNameRefusal(const QString &storedName, const QString &newName);
+
 enum class PasswordEntry
 {
     SetNew,

@@ -214,10 +214,12 @@ QList<TableDef> buildTables()
               {Ix("ISangPumName", "SangPumName"), Ix("ISangCode", "SangCode")}});
     t.append({"Setup.DB",
               "Setup",
-              {A("No"), T("Reader", 10), T("Port", 4), N("ReadStart"), N("ReadEnd"), N("CashRate"),
-               N("CreditRate"), N("IncentRate"), N("BirthChk"), N("MarryChk"), T("BackupDate", 10),
-               N("BackupChk"), T("Printer", 20), T("Port2", 4), L("PrinterUse"), T("TitleStr", 40),
-               T("EndStr", 40), T("BackupPath", 255)},
+              {A("No"), T("Reader", 10, "종  류"), T("Port", 4, "사용포트"), N("ReadStart", "유효자리"),
+               N("ReadEnd", "유효자리"), N("CashRate", "현금 적립율"), N("CreditRate", "카드적립율"),
+               N("IncentRate"), N("BirthChk", "생일 체크 기간"), N("MarryChk"), T("BackupDate", 10),
+               N("BackupChk", "자료 백업 주기"), T("Printer", 20, "종  류"), T("Port2", 4, "사용포트"),
+               L("PrinterUse", "일일중복방문 허용"), T("TitleStr", 40), T("EndStr", 40),
+               T("BackupPath", 255, "백업경로")},
               {}});
     t.append({"Temp.DB",
               "Temp",

@@ -153,7 +153,8 @@ QString UpgradeTables(const CreatedTables &created)
 
     if (!SqlConnection::setSchemaVersion(db, Schema::Version))
         return "데이터 버전을 기록할 수 없습니다.";
-    if (!ini.writeString("VerInfo", "Ver", QString::number(Schema::Version)))
+    ini.writeString("VerInfo", "Ver", QString::number(Schema::Version));
+    if (!ini.save())
         return "설정 파일에 쓸 수 없습니다.\r\r" + ini.path() + "\r" + ini.lastError();
     return {};
 }

@@ -38,6 +38,8 @@ Startup::~Startup()
 
 bool Startup::fail(const QString &message)
 {
+    // The splash stays on top: a message under it would look like a frozen start.
+    m_splash.reset();
     Msg::error(nullptr, message);
     m_exitCode = 1;
     return false;
@@ -51,8 +53,8 @@ bool Startup::prepare()
     installAppearance();
     QApplication::setApplicationDisplayName("키네트럼");
 
-    TFrmSplash splash;
-    splash.show();
+    m_splash = std::make_unique<TFrmSplash>();
+    m_splash->show();
     QApplication::processEvents();
     CreatedTables created;
     QString error = CreateTables(&created);
@@ -67,7 +69,7 @@ bool Startup::prepare()
     if (!m_dm->DataModuleCreate(&error))
         return fail(error);
     m_main = std::make_unique<TFrmMain>();
-    splash.hide();
+    m_splash.reset();
     return true;
 }
 

@@ -8,6 +8,7 @@ namespace app {
 class SingleInstance;
 class TDm;
 class TFrmMain;
+class TFrmSplash;
 
 // The start-up sequence: one copy per application folder, the table passes
 // behind the splash window, the data module, the main window and the login.
@@ -31,6 +32,7 @@ private:
     bool fail(const QString &message);
 
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<TFrmSplash> m_splash;
     std::unique_ptr<TDm> m_dm;
     std::unique_ptr<TFrmMain> m_main;
     int m_exitCode = 0;

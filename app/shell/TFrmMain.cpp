@@ -50,7 +50,13 @@ QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &n
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
     if (const ScreenRegistry::Opener open = m_screens.opener(name)) {
-        connect(action, &QAction::triggered, this, [this, open] { open(this); });
+        connect(action, &QAction::triggered, this, [this, open] {
+            open(this);
+            // The activation steps run again when a screen of the menu closes
+            // (after "로그 오프", a cancelled login ends the run there).
+            if (isVisible())
+                requestActivate();
+        });
     } else {
         // The screen of this item is not part of this release yet.
         action->setEnabled(false);
@@ -190,14 +196,6 @@ QAction *TFrmMain::menuItem(const QString &name) const
         if (action->objectName() == name)
             return action;
     return nullptr;
-}
-
-bool TFrmMain::event(QEvent *event)
-{
-    const bool result = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        requestActivate();
-    return result;
 }
 
 void TFrmMain::requestActivate()

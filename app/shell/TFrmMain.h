@@ -26,6 +26,9 @@ public:
     QAction *menuItem(const QString &name) const;
     QProgressBar *progressBar() const { return m_progress; }
 
+    // The activation steps: at the start and when a modal screen opened from the menu
+    // closes, not whenever the window comes to the front (from another program, after a
+    // message box).
     void FormActivate();
     // Runs FormActivate from the event loop, once for activations that arrive together.
     void requestActivate();
@@ -35,7 +38,6 @@ public:
     void refreshMemberStatus();
 
 protected:
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

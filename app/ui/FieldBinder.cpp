@@ -23,30 +23,34 @@ QString shownValue(const FieldDef *field, const QVariant &value)
 }
 } // namespace
 
+// A box is known by its field's name, so tests and desktop automation can find it.
+void FieldBinder::add(QWidget *box, const QString &field)
+{
+    if (box->objectName().isEmpty())
+        box->setObjectName(field);
+    m_bindings.append({box, field});
+}
+
+// No box is limited to its field's width: a limit cuts typed, pasted and filled-in text
+// without a word, while the post refuses an over-long text and says so.
 void FieldBinder::bind(QLineEdit *box, const QString &field)
 {
-    const FieldDef *def = m_table->def().field(field);
-    if (def && def->type == FieldType::Text && def->width > 0)
-        box->setMaxLength(def->width);
-    m_bindings.append({box, field});
+    add(box, field);
 }
 
 void FieldBinder::bind(QComboBox *box, const QString &field)
 {
-    const FieldDef *def = m_table->def().field(field);
-    if (box->isEditable() && def && def->type == FieldType::Text && def->width > 0)
-        box->lineEdit()->setMaxLength(def->width);
-    m_bindings.append({box, field});
+    add(box, field);
 }
 
 void FieldBinder::bind(QCheckBox *box, const QString &field)
 {
-    m_bindings.append({box, field});
+    add(box, field);
 }
 
 void FieldBinder::bind(QPlainTextEdit *box, const QString &field)
 {
-    m_bindings.append({box, field});
+    add(box, field);
 }
 
 void FieldBinder::load()

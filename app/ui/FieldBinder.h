@@ -14,8 +14,7 @@ namespace app {
 class DataTable;
 
 // Ties the boxes of a screen to fields of a table's current or edit row:
-// load() fills them, store() writes them back. Text boxes are limited to the
-// field's width; money boxes show thousands separators.
+// load() fills them, store() writes them back. Money boxes show thousands separators.
 class FieldBinder
 {
 public:
@@ -31,6 +30,8 @@ public:
     bool store(QString *error);
 
 private:
+    void add(QWidget *box, const QString &field);
+
     struct Binding
     {
         QWidget *box;

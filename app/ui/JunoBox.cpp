@@ -4,7 +4,6 @@ namespace app {
 
 JunoBox::JunoBox(QWidget *parent) : QLineEdit(parent)
 {
-    setMaxLength(14);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (text.size() == 6) {
             setText(text + '-');

@@ -28,6 +28,15 @@ QComboBox *choices(QWidget *parent, const QStringList &values)
     return box;
 }
 
+QLineEdit *numberBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setMaximumWidth(60);
+    box->setAlignment(Qt::AlignRight);
+    box->setAccessibleName(name);
+    return box;
+}
+
 QWidget *row(QWidget *parent, const QList<QWidget *> &widgets)
 {
     auto *w = new QWidget(parent);
@@ -46,18 +55,19 @@ TFrmSetup::TFrmSetup(QWidget *parent) : QDialog(parent), m_binder(Dm->DbSetUp)
     QStringList ports;
     for (int i = 1; i <= 8; ++i)
         ports << QString("COM%1").arg(i);
+    // Made in the order they are shown: Enter and Tab follow the order of making.
     cbReader = choices(this, {"KBWedge", "KT2220", "JST1320", "WMR-100", "MST1222", "NONE"});
     cbPort = choices(this, ports << "NONE");
+    edtReadStart = numberBox(this, "유효자리 부터");
+    edtReadEnd = numberBox(this, "유효자리 자리");
+    edtCashRate = numberBox(this, "현금 적립율");
+    edtCreditRate = numberBox(this, "카드적립율");
     cbPrinter = choices(this, {"YJ_360S/T", "SRP-350", "NONE"});
     cbPort2 = choices(this, {"COM1", "COM2", "NONE"});
-    for (QLineEdit **box :
-         {&edtReadStart, &edtReadEnd, &edtCashRate, &edtCreditRate, &edtBirthChk, &edtBackupChk}) {
-        *box = new QLineEdit(this);
-        (*box)->setMaximumWidth(60);
-        (*box)->setAlignment(Qt::AlignRight);
-    }
-    edtBackupPath = new QLineEdit(this);
+    edtBirthChk = numberBox(this, "생일 체크 기간");
+    edtBackupChk = numberBox(this, "자료 백업 주기");
     chkPrinterUse = new QCheckBox("일일중복방문 허용", this);
+    edtBackupPath = new QLineEdit(this);
     btnApply = new QPushButton("적용", this);
     btnCancel = new QPushButton("취소", this);
 

@@ -22,6 +22,8 @@ TFrmUserInput::TFrmUserInput(QWidget *parent) : QDialog(parent), m_binder(Dm->Db
     cbLevel->addItems({Level::Unrestricted, Level::Restricted});
     edtPasswd = new QLineEdit(this);
     edtConfirm = new QLineEdit(this);
+    edtPasswd->setObjectName("Passwd");
+    edtConfirm->setObjectName("Confirm");
     for (QLineEdit *box : {edtPasswd, edtConfirm}) {
         box->setEchoMode(QLineEdit::Password);
         box->setMaxLength(10);
@@ -46,6 +48,8 @@ TFrmUserInput::TFrmUserInput(QWidget *parent) : QDialog(parent), m_binder(Dm->Db
     m_binder.bind(edtName, "dName");
     m_binder.bind(cbLevel, "Level");
     m_binder.load();
+    DataTable *users = Dm->DbUserList;
+    m_storedName = users->state() == DataTable::State::Insert ? QString() : users->text("dName");
     KeyboardFilter::install(this);
     connect(btnOk, &QPushButton::clicked, this, &TFrmUserInput::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -64,6 +68,11 @@ void TFrmUserInput::setLevelEnabled(bool enabled)
 void TFrmUserInput::btnOkClick()
 {
     DataTable *users = Dm->DbUserList;
+    if (const QString refusal = operatorNameRefusal(m_storedName, edtName->text()); !refusal.isEmpty()) {
+        Msg::warning(this, refusal);
+        edtName->setFocus();
+        return;
+    }
     const PasswordEntry entry = passwordEntryRule(edtPasswd->text(), edtConfirm->text());
     if (entry == PasswordEntry::Mismatch) {
         Msg::warning(this, "비밀번호가  일치 하지 않습니다.");

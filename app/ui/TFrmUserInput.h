@@ -34,6 +34,7 @@ protected:
 
 private:
     FieldBinder m_binder;
+    QString m_storedName; // the row's name before this entry; empty for a new row
 };
 
 } // namespace app

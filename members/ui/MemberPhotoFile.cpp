@@ -42,4 +42,13 @@ PhotoSave saveMemberPhoto(const QString &source, const QString &target, QString 
     return PhotoSave::Saved;
 }
 
+bool removeMemberPhoto(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
 } // namespace members

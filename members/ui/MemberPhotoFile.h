@@ -16,4 +16,7 @@ enum class PhotoSave
 };
 PhotoSave saveMemberPhoto(const QString &source, const QString &target, QString *error);
 
+// Removes a member's photo file. True when no file is left at the path; otherwise false with the reason.
+bool removeMemberPhoto(const QString &path, QString *error);
+
 } // namespace members

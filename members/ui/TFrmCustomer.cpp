@@ -341,18 +341,19 @@ void TFrmCustomer::SaveGridLayout()
 {
     IniFile ini(AppFolders::settingsPath());
     QHeaderView *header = DBGridCust->horizontalHeader();
-    bool ok = ini.eraseSection("Gomast");
+    ini.eraseSection("Gomast");
     int n = 0;
-    for (int visual = 0; ok && visual < header->count(); ++visual) {
+    for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (header->isSectionHidden(column))
             continue;
         const QString field = Dm->DbGomast->def().fields[column].name;
-        ok = ini.writeString("Gomast", QString::number(n++),
-                             field + ',' + QString::number(header->sectionSize(column)));
+        ini.writeString("Gomast", QString::number(n++),
+                        field + ',' + QString::number(header->sectionSize(column)));
     }
-    if (!ok || !ini.writeBool("Cnt", "0", chkCount->isChecked()))
-        Msg::error(this, "화면 설정을 저장할 수 없습니다.\r\r" + ini.lastError());
+    ini.writeBool("Cnt", "0", chkCount->isChecked());
+    if (!ini.save())
+        Msg::error(this, "화면 설정을 저장할 수 없습니다.\r\r" + ini.path() + "\r" + ini.lastError());
 }
 
 void TFrmCustomer::done(int result)
@@ -411,11 +412,14 @@ void TFrmCustomer::deleteMember()
         return;
     }
     // The photo goes only once the member's rows are gone for good.
-    if (!photo.isEmpty())
-        QFile::remove(photo);
+    QString photoError;
+    const bool photoGone = photo.isEmpty() || removeMemberPhoto(photo, &photoError);
     for (DataTable *table : {Dm->DbRaca, Dm->DbRaca1, Dm->DbGomast})
         table->refresh();
     RefreshCounts();
+    if (!photoGone)
+        Msg::warning(this, "회원 자료는 삭제되었으나 사진 파일은 삭제할 수 없어 남아 있습니다.\r\r" + photo +
+                               "\r" + photoError);
 }
 
 void TFrmCustomer::deleteVisit()
@@ -473,7 +477,11 @@ void TFrmCustomer::btnPhotoDeleteClick()
     if (path.isEmpty() || !QFileInfo::exists(path) ||
         !Msg::question(this, "회원의 사진를 삭제합니다.\r\r삭제 할까요?"))
         return;
-    QFile::remove(path);
+    if (QString error; !removeMemberPhoto(path, &error)) {
+        // The file is still there, so the member keeps the name of it.
+        Msg::error(this, "사진 파일을 삭제할 수 없습니다.\r\r" + path + "\r" + error);
+        return;
+    }
     if (!members->edit() || !members->setValue("imgpath", QVariant()) || !members->post()) {
         Msg::error(this, members->lastError());
         members->cancel();

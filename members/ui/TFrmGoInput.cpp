@@ -41,16 +41,21 @@ QComboBox *choices(QWidget *parent, const QStringList &values)
     return box;
 }
 
-QWidget *pair(QWidget *parent, QWidget *first, const QString &label, QWidget *second)
+// A row of two boxes that exist already. Enter and Tab follow the order in which boxes
+// were made, and the arguments of one call are made in no set order: every box is made
+// in a statement of its own, in the order the row shows them.
+void addPair(QFormLayout *form, const QString &rowLabel, QWidget *first, const QString &label,
+             QWidget *second)
 {
-    auto *w = new QWidget(parent);
+    auto *w = new QWidget(form->parentWidget());
     auto *layout = new QHBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(first, 1);
-    if (!label.isEmpty())
-        layout->addWidget(new QLabel(label, w));
+    layout->addWidget(new QLabel(label, w));
     layout->addWidget(second, 1);
-    return w;
+    first->setAccessibleName(rowLabel);
+    second->setAccessibleName(label == "~" ? rowLabel + " ~" : label);
+    form->addRow(rowLabel, w);
 }
 
 const QString PostHint = QStringLiteral("<- 읍면동을 입력한후 엔터하세요");
@@ -119,34 +124,42 @@ QWidget *TFrmGoInput::buildPersonalTab()
     auto *form = new QFormLayout(page);
     auto box = [&](QLineEdit **edit, const QString &field) { return newBox(page, edit, field); };
     box(&edtGono, "Gono")->setReadOnly(true);
+    edtGono->setAccessibleName("고객번호");
     btnChange = new QPushButton("변경", page);
     btnChange->setEnabled(false); // renumbering comes with the member search
     cbGubun = choices(page, {"일반회원", "기간회원", "쿠폰회원"});
     m_binder.bind(cbGubun, "Gubun");
+    cbGubun->setAccessibleName("회원구분");
     auto *numberRow = new QHBoxLayout;
     numberRow->addWidget(edtGono);
     numberRow->addWidget(btnChange);
     numberRow->addWidget(cbGubun);
     form->addRow("고객번호", numberRow);
-    form->addRow("성  명", pair(page, box(&edtName, "Name"), "영문", box(&edtNameEng, "NameEng")));
-    form->addRow("전  화", pair(page, box(&edtTel1, "Tel1"), "휴대폰", box(&edtHandPhone, "HandPhone")));
+    box(&edtName, "Name");
+    box(&edtNameEng, "NameEng");
+    addPair(form, "성  명", edtName, "영문", edtNameEng);
+    box(&edtTel1, "Tel1");
+    box(&edtHandPhone, "HandPhone");
+    addPair(form, "전  화", edtTel1, "휴대폰", edtHandPhone);
     edtJuno = new JunoBox(page);
     m_binder.bind(edtJuno, "Juno");
     cbSex = choices(page, {"남", "여"});
     m_binder.bind(cbSex, "Sex");
-    form->addRow("주민번호", pair(page, edtJuno, "성별", cbSex));
-    box(&edtBirthDay, {})->setMaxLength(10);
-    edtBirthDay->setPlaceholderText("YYYY-MM-DD");
+    addPair(form, "주민번호", edtJuno, "성별", cbSex);
+    box(&edtBirthDay, {})->setPlaceholderText("YYYY-MM-DD");
+    edtBirthDay->setObjectName("BirthDay");
     cbEm = choices(page, {"양", "음"});
     m_binder.bind(cbEm, "bEm");
-    form->addRow("생년월일", pair(page, edtBirthDay, "양음", cbEm));
+    addPair(form, "생년월일", edtBirthDay, "양음", cbEm);
     box(&edtYBirthDay, "yBirthDay")->setFocusPolicy(Qt::ClickFocus);
-    form->addRow("금년생일", pair(page, edtYBirthDay, "나이", box(&edtNai, "Nai")));
+    box(&edtNai, "Nai");
+    addPair(form, "금년생일", edtYBirthDay, "나이", edtNai);
     box(&edtPost1, "Post1")->setToolTip(PostHint);
     form->addRow("우편번호", edtPost1);
     box(&edtJuso11, "Juso11")->setFocusPolicy(Qt::ClickFocus);
     form->addRow("자택주소", edtJuso11);
     form->addRow("", box(&edtJuso12, "Juso12"));
+    edtJuso12->setAccessibleName("자택주소");
     form->addRow("이메일", box(&edtEmail, "Email"));
     for (QLineEdit *latin : {edtNameEng, edtEmail})
         latin->setInputMethodHints(Qt::ImhPreferLatin);
@@ -164,6 +177,7 @@ QWidget *TFrmGoInput::buildWorkTab()
     for (const auto &[edit, label, field] : boxes)
         form->addRow(QString::fromUtf8(label), newBox(page, edit, field));
     edtPost2->setToolTip(PostHint);
+    edtJuso22->setAccessibleName("직장주소");
     return page;
 }
 
@@ -179,23 +193,28 @@ QWidget *TFrmGoInput::buildAccountTab()
         KeyboardFilter::markMoney(money);
         money->setAlignment(Qt::AlignRight);
     }
-    form->addRow("총매출", pair(page, edtOutPay, "미수금", edtMiPay));
-    form->addRow("적립금", pair(page, edtBonusJanPay, "방문횟수", box(&edtIncount, "Incount")));
-    form->addRow("등록일",
-                 pair(page, box(&edtFirstDate, "FirstDate"), "최종방문", box(&edtLastDate, "LastDate")));
+    addPair(form, "총매출", edtOutPay, "미수금", edtMiPay);
+    box(&edtIncount, "Incount");
+    addPair(form, "적립금", edtBonusJanPay, "방문횟수", edtIncount);
+    box(&edtFirstDate, "FirstDate");
+    box(&edtLastDate, "LastDate");
+    addPair(form, "등록일", edtFirstDate, "최종방문", edtLastDate);
     cbDmto = choices(page, {"자택", "직장"});
     cbDmyn = choices(page, {"발송함", "발송안함"});
     m_binder.bind(cbDmto, "Dmto");
     m_binder.bind(cbDmyn, "Dmyn");
-    form->addRow("DM발송처", pair(page, cbDmto, "발송여부", cbDmyn));
-    form->addRow("유효기간", pair(page, box(&edtStartDate, {}), "~", box(&edtEndDate, {})));
-    for (QLineEdit *date : {edtStartDate, edtEndDate}) {
-        date->setMaxLength(10);
+    addPair(form, "DM발송처", cbDmto, "발송여부", cbDmyn);
+    box(&edtStartDate, {})->setObjectName("StartDate");
+    box(&edtEndDate, {})->setObjectName("EndDate");
+    for (QLineEdit *date : {edtStartDate, edtEndDate})
         date->setPlaceholderText("YYYY-MM-DD");
-    }
-    form->addRow("이용시간", pair(page, box(&edtStartTime, "StartTime"), "~", box(&edtEndTime, "EndTime")));
-    form->addRow("등록합계",
-                 pair(page, box(&edtOutcount, "Outcount"), "잔여횟수", box(&edtJancount, "Jancount")));
+    addPair(form, "유효기간", edtStartDate, "~", edtEndDate);
+    box(&edtStartTime, "StartTime");
+    box(&edtEndTime, "EndTime");
+    addPair(form, "이용시간", edtStartTime, "~", edtEndTime);
+    box(&edtOutcount, "Outcount");
+    box(&edtJancount, "Jancount");
+    addPair(form, "등록합계", edtOutcount, "잔여횟수", edtJancount);
     cbDamdang = choices(page, {});
     m_binder.bind(cbDamdang, "DamdangName");
     form->addRow("담당자", cbDamdang);

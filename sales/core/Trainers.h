@@ -14,9 +14,6 @@ namespace sales {
 // Orders the trainers by code and appends one numbered after the highest code.
 bool appendTrainer(app::DataTable *trainers, QString *error);
 
-// A birth date box may be left empty; anything else must be a date.
-bool isBirthDayText(const QString &text);
-
 // This year's birthday when the calendar choice changes: nothing unless the
 // birth date is a date and the choice is "양" or "음".
 std::optional<QString> trainerYearBirthday(const QString &birthDay, const QString &kind,

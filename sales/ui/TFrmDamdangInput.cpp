@@ -22,10 +22,12 @@ TFrmDamdangInput::TFrmDamdangInput(QWidget *parent) : QDialog(parent), m_binder(
     edtName = new QLineEdit(this);
     DBEdit2 = new JunoBox(this);
     edtBirthDay = new QLineEdit(this);
-    edtBirthDay->setMaxLength(10);
     edtBirthDay->setPlaceholderText("YYYY-MM-DD");
+    edtBirthDay->setObjectName("BirthDay");
+    edtBirthDay->setAccessibleName("생년월일");
     DBComboBox1 = new QComboBox(this);
     DBComboBox1->addItems({"양", "음"});
+    DBComboBox1->setAccessibleName("양음");
     edtYBirthDay = new QLineEdit(this);
     edtYBirthDay->setFocusPolicy(Qt::ClickFocus);
     edtTel1 = new QLineEdit(this);
@@ -88,13 +90,10 @@ void TFrmDamdangInput::DBComboBox1Change()
 void TFrmDamdangInput::btnOkClick()
 {
     DataTable *trainers = Dm->DbDamdang;
-    if (!isBirthDayText(edtBirthDay->text())) {
-        Msg::warning(this, "생년월일이 올바른 날짜가 아닙니다.\r\r(예: 1990-05-21)");
-        edtBirthDay->setFocus();
-        return;
-    }
+    // Kept as typed: only this dialog reads a trainer's birth date, and it works out this
+    // year's birthday only from a real date.
     QString error;
-    if (!m_binder.store(&error) || !trainers->setValue("BirthDay", edtBirthDay->text().trimmed()) ||
+    if (!m_binder.store(&error) || !trainers->setValue("BirthDay", edtBirthDay->text()) ||
         !trainers->post()) {
         Msg::error(this, error.isEmpty() ? trainers->lastError() : error);
         return;

@@ -138,12 +138,31 @@ private slots:
         QCOMPARE(memoryText(1024 * 1024 + 1023), "1,024 MB");
     }
 
+    void photoFolder_data()
+    {
+        QTest::addColumn<QString>("dataDir");
+        QTest::addColumn<QString>("photoFolder");
+        QTest::newRow("last folder Data") << "/gym/Data"
+                                          << "/gym/Images/";
+        QTest::newRow("any letter case") << "/gym/DATA"
+                                         << "/gym/Images/";
+        QTest::newRow("trailing separator") << "/gym/Data/"
+                                            << "/gym/Images/";
+        QTest::newRow("data higher up") << "/data/club/Data"
+                                        << "/data/club/Images/";
+        QTest::newRow("data inside a name") << "/home/dataops/Kinetrum/Data"
+                                            << "/home/dataops/Kinetrum/Images/";
+        QTest::newRow("last folder data2") << "/gym/data2"
+                                           << "/gym/data2/";
+        QTest::newRow("no data folder") << "/srv/club"
+                                        << "/srv/club/";
+        QTest::newRow("data only higher up") << "/Data/club/photos"
+                                             << "/Data/club/photos/";
+    }
     void photoFolder()
     {
-        QCOMPARE(AppFolders::photoFolderFor("/gym/Data"), "/gym/Images/");
-        QCOMPARE(AppFolders::photoFolderFor("/gym/data2"), "/gym/Images/2");
-        QCOMPARE(AppFolders::photoFolderFor("/Data/club/DATA"), "/Images//club/Images/");
-        QCOMPARE(AppFolders::photoFolderFor("/srv/club"), "/srv/club/");
+        QFETCH(QString, dataDir);
+        QTEST(AppFolders::photoFolderFor(dataDir), "photoFolder");
     }
 
     void saleInfo()
@@ -168,14 +187,21 @@ private slots:
         IniFile ini(path);
         QCOMPARE(ini.readString("gomast", "0"), "Gono,80"); // commas are plain text
         QVERIFY(!ini.readBool("CNT", "0", true));
-        QVERIFY(ini.writeString("Gomast", "2", "Tel1,90"));
-        QVERIFY(ini.writeString("LastExec", "0", "2026-12-15"));
+        ini.writeString("Gomast", "2", "Tel1,90");
+        ini.writeString("LastExec", "0", "2026-12-15");
+        QVERIFY(!IniFile(path).hasKey("LastExec", "0")); // on disk only at save()
+        QVERIFY(ini.save());
         const IniFile reread(path);
         QCOMPARE(reread.keys("Gomast"), QStringList({"0", "1", "2"}));
         QCOMPARE(reread.readString("LastExec", "0"), "2026-12-15");
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().startsWith("; kept\n[Gomast]\n0=Gono,80\n"));
+        {
+            IniFile forgotten(path);
+            forgotten.writeBool("SOUND", "0", true);
+        }
+        QVERIFY(IniFile(path).readBool("SOUND", "0", false)); // a write without save() is not lost
 
         // Files written by older Windows installations are in the Korean code page.
         QStringEncoder cp949("CP949");
@@ -183,15 +209,28 @@ private slots:
         QCOMPARE(IniFile(dir.file("Old.ini")).readString("SMTP", "2"), "한빛");
     }
 
-    void unreadableIniIsNeverOverwritten()
+    void iniThatCannotBeWrittenIsReported_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("folderInPlace");
+        QTest::newRow("a folder in its place: unreadable, never written over") << "Kinetrum.ini" << true;
+        QTest::newRow("no folder to write in") << "missing/Kinetrum.ini" << false;
+    }
+    void iniThatCannotBeWrittenIsReported()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, folderInPlace);
         TestAppDir dir;
-        QVERIFY(QDir().mkpath(dir.file("Kinetrum.ini"))); // a folder in its place cannot be read
-        IniFile ini(dir.file("Kinetrum.ini"));
-        QVERIFY(ini.exists());
-        QVERIFY(!ini.readError().isEmpty());
-        QVERIFY(!ini.writeString("VerInfo", "Ver", "310"));
-        QVERIFY(QFileInfo(dir.file("Kinetrum.ini")).isDir());
+        const QString path = dir.file(file);
+        if (folderInPlace)
+            QVERIFY(QDir().mkpath(path));
+        IniFile ini(path);
+        QCOMPARE(ini.readError().isEmpty(), !folderInPlace);
+        ini.writeString("VerInfo", "Ver", "310");
+        QVERIFY(!ini.save());
+        QVERIFY(!ini.lastError().isEmpty());
+        QCOMPARE(QFileInfo(path).isDir(), folderInPlace);
+        QCOMPARE(QFileInfo::exists(path), folderInPlace);
     }
 
     void aliasPath()

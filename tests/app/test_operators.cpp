@@ -174,6 +174,78 @@ private slots:
         QTEST(int(deleteOperatorRule(level, row)), "deleteVerdict");
     }
 
+    void masterNameIsKeptForTheMaster_data()
+    {
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("new row as master") << ""
+                                           << "마스터" << false;
+        QTest::newRow("renamed to master") << "Kim"
+                                           << "마스터" << false;
+        QTest::newRow("with blanks around") << "Kim"
+                                            << " 마스터 " << false;
+        QTest::newRow("the master itself") << "마스터"
+                                           << "마스터" << true;
+        QTest::newRow("a name containing it") << "Kim"
+                                              << "마스터2" << true;
+        QTest::newRow("an ordinary name") << ""
+                                          << "Park" << true;
+    }
+    void masterNameIsKeptForTheMaster()
+    {
+        QFETCH(QString, storedName);
+        QFETCH(QString, newName);
+        QTEST(operatorNameRefusal(storedName, newName).isEmpty(), "allowed");
+    }
+
+    void secondMasterIsRefusedOnTheEntry()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        ScriptedMessages messages;
+        DataTable *users = dm->DbUserList;
+        QString error;
+        QVERIFY(ensureFirstOperator(users, &error));
+        addOperator(users, "Kim", "기능제한", "abc");
+        ReaderConnection other(dir.dataDir());
+        const QString names =
+            "SELECT group_concat(dName, ',') FROM (SELECT dName FROM UserList ORDER BY Num)";
+
+        users->append();
+        TFrmUserInput added;
+        whileOpen(added, [&](TFrmUserInput &f) {
+            f.edtName->setText("마스터");
+            f.btnOkClick();
+            QVERIFY(f.isVisible());
+            QVERIFY(messages.shown.last().contains("마스터"));
+            f.btnCancel->click();
+        });
+        users->locate("dName", "Kim");
+        users->edit();
+        TFrmUserInput renamed;
+        whileOpen(renamed, [&](TFrmUserInput &f) {
+            f.edtName->setText("마스터");
+            f.btnOkClick();
+            QVERIFY(f.isVisible());
+            f.btnCancel->click();
+        });
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(other.scalar(names).toString(), "마스터,Kim");
+
+        users->first();
+        users->edit();
+        TFrmUserInput master;
+        whileOpen(master, [](TFrmUserInput &f) {
+            f.edtPasswd->setText("5678");
+            f.edtConfirm->setText("5678");
+            f.btnOkClick();
+        });
+        QString level;
+        QCOMPARE(checkLogin(TDm::ConnectionName, "마스터", "5678", &level), LoginResult::Ok);
+        QCOMPARE(messages.shown.size(), 2);
+    }
+
     void operatorListByKeys()
     {
         TestAppDir dir;

@@ -8,6 +8,7 @@
 #include "members/ui/StatusColours.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
+#include "members/ui/TFrmPostFind.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -27,6 +28,9 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace app;
 using namespace members;
@@ -51,6 +55,36 @@ QByteArray hashOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
                                        : QByteArray();
 }
+
+// Counts the times a file of a folder is put in place (created or renamed onto its name).
+class FileReplacements
+{
+public:
+    FileReplacements(const QString &folder, const QString &name)
+        : m_fd(inotify_init1(IN_NONBLOCK)), m_name(name.toUtf8())
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileReplacements() { close(m_fd); }
+    int count() const
+    {
+        int found = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len && m_name == event->name)
+                    ++found;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return found;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+};
 
 class ColourProbe : public StatusColours
 {
@@ -119,6 +153,43 @@ private slots:
         screen.btnNewClick();
         QCOMPARE(other.count("Gomast"), 1);
         QCOMPARE(dm->DbGomast->state(), DataTable::State::Browse);
+    }
+
+    void overLongTextIsRefusedNotCut()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database,
+             "INSERT INTO Zipcode (Zipcode, Sido, Gugun, Dong, Ri, iland) VALUES ('631-850', "
+             "'경상남도', '창원시 마산합포구', '진전면', '여양리', '양촌마을 앞 외딴 섬 일대 전체 지역')");
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        const QString name = "가나다라마바사아자차카타파하거너더러머버서어저";
+        QCOMPARE(name.size(), 23);
+        messages.answerInput(name);
+        onNextModal<TFrmGoInput>([&](TFrmGoInput &form) {
+            QCOMPARE(form.edtName->text(), name);
+            form.btnOkClick();
+            QCOMPARE(messages.shown.last(), "'성명' 항목은 20자까지 입력할 수 있습니다.");
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.edtName->text(), name);
+
+            form.edtName->setText(name.left(20));
+            form.edtPost1->setText("진전");
+            onNextModal<TFrmPostFind>([](TFrmPostFind &pick) { pick.choose(); });
+            QTest::keyClick(form.edtPost1, Qt::Key_Return);
+            const QString line =
+                "경상남도 창원시 마산합포구 진전면 여양리 양촌마을 앞 외딴 섬 일대 전체 지역";
+            QVERIFY(line.size() > 40);
+            QCOMPARE(form.edtJuso11->text(), line);
+            form.btnOkClick();
+            QCOMPARE(messages.shown.last(), "'자택주소1' 항목은 40자까지 입력할 수 있습니다.");
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.edtJuso11->text(), line);
+            form.btnCancel->click();
+        });
+        screen.btnNewClick();
+        QCOMPARE(ReaderConnection(dir.dataDir()).count("Gomast"), 0);
     }
 
     void numberWithLettersIsRefused()
@@ -214,6 +285,36 @@ private slots:
                              "FROM Gomast")
                      .toString(),
                  "750309-2000009여1975-03-09음2024-04-1750.0True135-080");
+    }
+
+    void entryFormEnterOrder_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("신 상") << 0 << QStringList{"Gubun", "Name",   "NameEng",  "Tel1", "HandPhone",
+                                                   "Juno",  "Sex",    "BirthDay", "bEm",  "Nai",
+                                                   "Post1", "Juso12", "Email"};
+        QTest::newRow("직 장") << 1 << QStringList{"Jikup", "Company", "Buseo",  "Jikwi", "Tel2",
+                                                   "Fax",   "Post2",   "Juso21", "Juso22"};
+        QTest::newRow("거래/담당") << 2 << QStringList{"OutPay",    "MiPay",    "BonusJanPay", "Incount",
+                                                       "FirstDate", "LastDate", "Dmto",        "Dmyn",
+                                                       "StartDate", "EndDate",  "StartTime",   "EndTime",
+                                                       "Outcount",  "Jancount", "DamdangName"};
+        QTest::newRow("라커/취미") << 3 << QStringList{"RacaNo", "Chuimi", "Memo"};
+    }
+    void entryFormEnterOrder()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, order);
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database, "INSERT INTO Gomast (Gono, Name) VALUES ('00001', '홍길동')");
+        dm->DbGomast->refresh();
+        QVERIFY(dm->DbGomast->edit());
+        TFrmGoInput form;
+        showActive(&form);
+        form.PageControl->setCurrentIndex(tab);
+        QCOMPARE(focusOrder(&form, order.first(), order.size() - 1), order);
     }
 
     void restrictedOperatorCannotChangePeriodOrUses()
@@ -337,6 +438,40 @@ private slots:
         QVERIFY(screen.imgPhoto->pixmap().isNull());
     }
 
+    void photoThatCannotBeRemovedIsReported()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gono, Name, imgpath) VALUES ('00001', '홍길동', '00001.jpg')");
+        dm->DbGomast->refresh();
+        // A folder in the photo's place cannot be removed as a file, not even by root.
+        const QString photo = dm->photoFolder() + "00001.jpg";
+        QVERIFY(QDir().mkpath(photo));
+        QFile inside(photo + "/keep");
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        ReaderConnection other(dir.dataDir());
+
+        messages.answerYes();
+        screen.btnPhotoDeleteClick();
+        QCOMPARE(messages.kinds.last(), MessageBackend::Kind::Error);
+        QVERIFY(messages.shown.last().startsWith("사진 파일을 삭제할 수 없습니다.\r\r" + photo + "\r"));
+        QCOMPARE(other.scalar("SELECT imgpath FROM Gomast").toString(), "00001.jpg");
+
+        screen.DBGridCust->setFocus();
+        messages.answerYes();
+        screen.btnDeleteClick();
+        QCOMPARE(other.count("Gomast"), 0);
+        QCOMPARE(messages.kinds.last(), MessageBackend::Kind::Warning);
+        QVERIFY(messages.shown.last().startsWith(
+            "회원 자료는 삭제되었으나 사진 파일은 삭제할 수 없어 남아 있습니다.\r\r" + photo + "\r"));
+        QVERIFY(QFileInfo(photo).isDir());
+    }
+
     void countsAndLayoutPersist()
     {
         TestAppDir dir;
@@ -344,6 +479,7 @@ private slots:
         exec(dm->Database, "INSERT INTO Gomast (Gono, Gubun, Status) VALUES ('00001', '기간회원', 'True'), "
                            "('00002', '쿠폰회원', 'True'), ('00003', '기간회원', 'False')");
         dm->DbGomast->refresh();
+        const FileReplacements writes(dir.path(), "Kinetrum.ini");
         {
             TFrmCustomer screen;
             screen.show();
@@ -359,8 +495,10 @@ private slots:
             const int name = dm->DsGomast->columnOf("Name");
             header->moveSection(header->visualIndex(name), 0);
             header->resizeSection(name, 177);
+            QCOMPARE(writes.count(), 0); // opening writes nothing
             screen.reject();
         }
+        QCOMPARE(writes.count(), 1);
         const IniFile ini(AppFolders::settingsPath());
         QCOMPARE(ini.readString("Gomast", "0"), "Name,177");
         QCOMPARE(ini.readString("Cnt", "0"), "false");
@@ -369,6 +507,22 @@ private slots:
         QCOMPARE(header->logicalIndex(0), dm->DsGomast->columnOf("Name"));
         QCOMPARE(header->sectionSize(dm->DsGomast->columnOf("Name")), 177);
         QVERIFY(!again.chkCount->isChecked());
+    }
+
+    void layoutThatCannotBeSavedIsReported()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        const QString settings = AppFolders::settingsPath();
+        QVERIFY(QFile::remove(settings));
+        QVERIFY(QDir().mkpath(settings)); // a folder in its place can be neither read nor written over
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        screen.show();
+        screen.reject();
+        QCOMPARE(messages.kinds, QList<MessageBackend::Kind>{MessageBackend::Kind::Error});
+        QVERIFY(messages.shown.first().startsWith("화면 설정을 저장할 수 없습니다.\r\r" + settings + "\r"));
+        QVERIFY(QFileInfo(settings).isDir());
     }
 
     void rowsColouredByStatus()

@@ -207,6 +207,18 @@ private slots:
         QCOMPARE(ReaderConnection(dir.dataDir()).count("Daesang"), 1);
     }
 
+    void entryArrowOrder()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        QVERIFY(dm->DbProgram->append());
+        TFrmProgramInPut f;
+        showActive(&f);
+        // Enter on a code box opens its pick list, so the order is walked with Down.
+        const QStringList order{"ProgramName", "GubunCode", "DaesangCode", "TimeCode", "WeekCode", "Pay"};
+        QCOMPARE(focusOrder(&f, order.first(), order.size() - 1, Qt::Key_Down), order);
+    }
+
     void catalogueByKeysAndPickLists()
     {
         TestAppDir dir;

@@ -291,15 +291,6 @@ private slots:
         TSolarLunar converter(true);
         QCOMPARE(trainerYearBirthday(birthDay, kind, converter).value_or(QString()), expected);
     }
-
-    void birthDayText()
-    {
-        QVERIFY(isBirthDayText(""));
-        QVERIFY(isBirthDayText("  "));
-        QVERIFY(isBirthDayText("1990-01-01"));
-        QVERIFY(!isBirthDayText("1990-13-01"));
-        QVERIFY(!isBirthDayText("19900101"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSalesRules)

@@ -95,7 +95,7 @@ private slots:
                 .toString(),
             "0001/김코치/801215-1234561/1980-12-15/음/2024-01-25/010-1234-5678");
 
-        // An invalid number leaves the birth date alone; a birth date that is no date is refused.
+        // An invalid number leaves the birth date alone; a birth date that is no date is kept as typed.
         dm->DbDamdang->first();
         onNextModal<TFrmDamdangInput>([&](TFrmDamdangInput &f) {
             QCOMPARE(f.edtBirthDay->text(), "1980-12-15");
@@ -108,16 +108,20 @@ private slots:
             QTest::keyClick(f.DBEdit2, Qt::Key_Return);
             QVERIFY(f.edtBirthDay->text().isEmpty());
             QCOMPARE(QApplication::focusWidget(), f.edtBirthDay);
-            f.edtBirthDay->setText("1980-02-30");
+            f.edtBirthDay->setText("80년 봄");
             f.btnOkClick();
-            QCOMPARE(messages.kinds.last(), MessageBackend::Kind::Warning);
-            QVERIFY(f.isVisible());
-            f.close();
+            QVERIFY(!f.isVisible());
         });
         QTest::keyClick(list.DBGridEh1, Qt::Key_Return);
         QCOMPARE(dm->DbDamdang->state(), DataTable::State::Browse);
         QCOMPARE(disk.scalar("SELECT Juno || '/' || BirthDay FROM DamDang").toString(),
-                 "801215-1234561/1980-12-15");
+                 "801215-1234560/80년 봄");
+        onNextModal<TFrmDamdangInput>([](TFrmDamdangInput &f) {
+            QCOMPARE(f.edtBirthDay->text(), "80년 봄");
+            f.DBComboBox1->setCurrentText("양");
+            QCOMPARE(f.edtYBirthDay->text(), "2024-01-25"); // no date, no birthday of this year
+        });
+        QTest::keyClick(list.DBGridEh1, Qt::Key_Return);
 
         messages.answerNo();
         QTest::keyClick(list.DBGridEh1, Qt::Key_Delete);
@@ -152,6 +156,18 @@ private slots:
         for (int row = 0; row < list.DBGridEh1->model()->rowCount(); ++row)
             shown << list.DBGridEh1->model()->index(row, code).data().toString();
         QCOMPARE(shown, QStringList({"0001", "0002", "0007", "0008"}));
+    }
+
+    void dialogEnterOrder()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        addTrainer(dm->DbDamdang, "0001", "", "");
+        QVERIFY(dm->DbDamdang->edit());
+        TFrmDamdangInput f;
+        showActive(&f);
+        const QStringList order{"DamdangName", "Juno", "BirthDay", "Em", "Tel1", "Tel2", "Tel3"};
+        QCOMPARE(focusOrder(&f, order.first(), order.size() - 1), order);
     }
 
     void thisYearBirthdayOnChoice_data()

@@ -8,6 +8,8 @@
 #include "app/ui/TFrmAbout.h"
 #include "app/ui/TFrmLogIn.h"
 #include "app/ui/TFrmSetup.h"
+#include "app/ui/TFrmUser.h"
+#include "app/ui/TFrmUserInput.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -106,7 +108,9 @@ private slots:
         QVERIFY(q.exec("INSERT INTO \"User\" (Sangho) VALUES ('한빛 휘트니스')"));
         dm->DbGomast->refresh();
         dm->DbUser->refresh();
-        IniFile(AppFolders::settingsPath()).writeString("LastExec", "0", "2024-03-14");
+        IniFile lastRun(AppFolders::settingsPath());
+        lastRun.writeString("LastExec", "0", "2024-03-14");
+        QVERIFY(lastRun.save());
         TFrmMain main;
         logOn("마스터", "제한없음");
         main.FormActivate();
@@ -126,6 +130,40 @@ private slots:
         TFrmMain nextRun;
         nextRun.FormActivate();
         QVERIFY(other.scalar("SELECT Status FROM Gomast").isNull()); // same day: no refresh
+    }
+
+    void activationOnlyAtStartAndAfterMenuScreens()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        dir.writeFile("SaleInfo.ini", "[SalesInfo]\nName=첫째\nTel=1\n");
+        logOn("마스터", "제한없음");
+        TFrmMain main;
+        showActive(&main);
+        main.requestActivate(); // as at the start
+        QTRY_COMPARE(main.statusPanel(5)->text(), "첫째Tel:1");
+        QVERIFY(main.isMaximized());
+
+        // Coming back from another program or a message box is no activation.
+        dir.writeFile("SaleInfo.ini", "[SalesInfo]\nName=둘째\nTel=2\n");
+        main.showNormal();
+        QWidget other;
+        showActive(&other);
+        QApplication::setActiveWindow(&main);
+        QTRY_VERIFY(main.isActiveWindow());
+        QTest::qWait(50);
+        QCOMPARE(main.statusPanel(5)->text(), "첫째Tel:1");
+        QVERIFY(!main.isMaximized());
+
+        onNextModal<TFrmAbout>([](TFrmAbout &about) { about.reject(); });
+        main.menuItem("menuAbout")->trigger();
+        QTRY_COMPARE(main.statusPanel(5)->text(), "둘째Tel:2");
+        QVERIFY(main.isMaximized());
+
+        // A login cancelled at "로그 오프" ends the run as the dialog closes.
+        onNextModal<TFrmLogIn>([](TFrmLogIn &login) { login.btnCancel->click(); });
+        main.menuItem("menuLogOff")->trigger();
+        QTRY_VERIFY(!main.isVisible());
     }
 
     void activationWithoutLoginCloses()
@@ -192,6 +230,77 @@ private slots:
         main.menuItem("menuSetup")->trigger();
         QCOMPARE(other.count("Setup"), 1);
         QCOMPARE(other.scalar("SELECT BackupDate FROM Setup").toString(), "2024-03-15");
+    }
+
+    void setupNumberBoxesNameTheirCaption_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("ReadStart") << "ReadStart"
+                                   << "유효자리";
+        QTest::newRow("ReadEnd") << "ReadEnd"
+                                 << "유효자리";
+        QTest::newRow("CashRate") << "CashRate"
+                                  << "현금 적립율";
+        QTest::newRow("CreditRate") << "CreditRate"
+                                    << "카드적립율";
+        QTest::newRow("BirthChk") << "BirthChk"
+                                  << "생일 체크 기간";
+        QTest::newRow("BackupChk") << "BackupChk"
+                                   << "자료 백업 주기";
+    }
+    void setupNumberBoxesNameTheirCaption()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        TestAppDir dir;
+        dir.openDm();
+        ScriptedMessages messages;
+        TFrmSetup f;
+        const QHash<QString, QLineEdit *> boxes{
+            {"ReadStart", f.edtReadStart},   {"ReadEnd", f.edtReadEnd},   {"CashRate", f.edtCashRate},
+            {"CreditRate", f.edtCreditRate}, {"BirthChk", f.edtBirthChk}, {"BackupChk", f.edtBackupChk}};
+        boxes[field]->setText("12a");
+        f.btnApplyClick();
+        QCOMPARE(messages.shown, QStringList{QString("'%1' 항목에는 숫자를 입력하세요.").arg(caption)});
+        QCOMPARE(boxes[field]->text(), "12a");
+        ReaderConnection other(dir.dataDir());
+        QVERIFY(other.scalar(QString("SELECT %1 FROM Setup").arg(field)).toString() != "12a");
+        f.reject();
+    }
+
+    void entryFormEnterOrder_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("기초설정") << "기초설정"
+                                  << QStringList{"Reader",   "Port",       "ReadStart",  "ReadEnd",
+                                                 "CashRate", "CreditRate", "Printer",    "Port2",
+                                                 "BirthChk", "BackupChk",  "PrinterUse", "BackupPath"};
+        QTest::newRow("사용자 정보") << "사용자 정보"
+                                     << QStringList{"Sangho", "SaNo", "Uptae", "Jongmok", "Name",
+                                                    "Tel",    "Fax",  "Post",  "Juso1",   "Juso2"};
+        QTest::newRow("사용자 [등록/수정]")
+            << "사용자 [등록/수정]" << QStringList{"dName", "Level", "Passwd", "Confirm"};
+    }
+    void entryFormEnterOrder()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, order);
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        std::unique_ptr<QDialog> screen;
+        if (form == "기초설정") {
+            screen = std::make_unique<TFrmSetup>();
+        } else if (form == "사용자 정보") {
+            screen = std::make_unique<TFrmUser>();
+        } else {
+            QVERIFY(dm->DbUserList->append());
+            screen = std::make_unique<TFrmUserInput>();
+        }
+        QCOMPARE(screen->windowTitle(), form);
+        showActive(screen.get());
+        QCOMPARE(focusOrder(screen.get(), order.first(), order.size() - 1), order);
     }
 
     void keyboardConventions()

@@ -2,6 +2,7 @@
 #include "app/core/IniFile.h"
 #include "app/shell/Startup.h"
 #include "app/shell/TFrmMain.h"
+#include "app/shell/TFrmSplash.h"
 #include "app/ui/TFrmLogIn.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -31,6 +32,21 @@ void answerLogin(const QString &password, bool cancel = false)
         login->btnLogin->click();
     });
 }
+// Notes, for each message, whether the splash window was still showing.
+class SplashWatch : public ScriptedMessages
+{
+public:
+    QList<bool> splashUp;
+
+    void show(QWidget *parent, Kind kind, const QString &text) override
+    {
+        bool up = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            up = up || (qobject_cast<TFrmSplash *>(w) && w->isVisible());
+        splashUp << up;
+        ScriptedMessages::show(parent, kind, text);
+    }
+};
 } // namespace
 
 class TestStartup : public QObject
@@ -75,21 +91,37 @@ private slots:
         QVERIFY(!IniFile(dir.filePath("Kinetrum.ini")).hasKey("LastExec", "0"));
     }
 
-    void damagedDatabaseIsReported()
+    void failureIsReportedWithoutTheSplash_data()
     {
+        QTest::addColumn<QString>("broken");     // a file of the application folder
+        QTest::addColumn<bool>("folderInPlace"); // a folder where the file belongs, else garbage
+        QTest::addColumn<QString>("message");
+        QTest::newRow("damaged database") << "Data/Kinetrum.db" << false << "Kinetrum.db";
+        QTest::newRow("unreadable settings") << "Kinetrum.ini" << true << "설정 파일을 읽을 수 없습니다.";
+    }
+    void failureIsReportedWithoutTheSplash()
+    {
+        QFETCH(QString, broken);
+        QFETCH(bool, folderInPlace);
+        QFETCH(QString, message);
         QTemporaryDir dir;
-        QDir(dir.path()).mkdir("Data");
-        QFile garbage(dir.filePath("Data/Kinetrum.db"));
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray(2048, 'x'));
-        garbage.close();
-        ScriptedMessages messages;
+        const QString path = dir.filePath(broken);
+        QVERIFY(QDir().mkpath(folderInPlace ? path : QFileInfo(path).path()));
+        if (!folderInPlace) {
+            QFile garbage(path);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(2048, 'x'));
+        }
+        SplashWatch messages;
         Startup startup({"kinetrum", "--app-dir", dir.path()});
         QVERIFY(!startup.prepare());
         QCOMPARE(startup.exitCode(), 1);
         QCOMPARE(messages.kinds, QList<MessageBackend::Kind>{MessageBackend::Kind::Error});
-        QVERIFY(messages.shown.first().contains("Kinetrum.db"));
-        QCOMPARE(QFileInfo(dir.filePath("Data/Kinetrum.db")).size(), 2048);
+        QVERIFY(messages.shown.first().contains(message));
+        QCOMPARE(messages.splashUp, QList<bool>{false});
+        QCOMPARE(QFileInfo(path).isDir(), folderInPlace);
+        if (!folderInPlace)
+            QCOMPARE(QFileInfo(path).size(), 2048);
     }
 
     void secondCopyEndsSilently()

@@ -25,5 +25,10 @@ template <class Screen, class Action> void onNextModal(Action action)
 // Focus, and the actions that depend on it, need an active window.
 void showActive(QWidget *screen);
 
+// Focuses the form's box of that object name, presses the key that many times and
+// names the box holding the focus before the first press and after each one. A line
+// edit inside a drop-down counts as the drop-down.
+QStringList focusOrder(QWidget *form, const QString &first, int presses, Qt::Key key = Qt::Key_Return);
+
 // The captions of a grid's shown columns, left to right.
 QStringList visibleTitles(const app::DataGrid *grid);

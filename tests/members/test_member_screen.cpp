@@ -5,6 +5,7 @@
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/JunoBox.h"
+#include "members/ui/MemberDetailPanel.h"
 #include "members/ui/StatusColours.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
@@ -258,7 +259,7 @@ private slots:
         ScriptedMessages messages;
         TFrmCustomer screen;
         showActive(&screen);
-        QVERIFY(!screen.imgPhoto->pixmap().isNull());
+        QVERIFY(!screen.DetailPanel->imgPhoto->pixmap().isNull());
 
         screen.DBGridVisit->setFocus();
         messages.answerNo();
@@ -287,7 +288,7 @@ private slots:
         QCOMPARE(other.count("Visit"), 0);
         QVERIFY(other.scalar("SELECT Gono FROM Raca WHERE RacaNo = 12").isNull());
         QVERIFY(!QFile::exists(dm->photoFolder() + "00001.jpg"));
-        QVERIFY(screen.imgPhoto->pixmap().isNull());
+        QVERIFY(screen.DetailPanel->imgPhoto->pixmap().isNull());
         QCOMPARE(screen.lblTotal->text(), "0");
     }
 
@@ -322,7 +323,7 @@ private slots:
         screen.btnPhotoFileClick();
         QCOMPARE(QImageReader(target).format(), "jpeg");
         QCOMPARE(other.scalar("SELECT imgpath FROM Gomast").toString(), "%2E%2E%2F00001.jpg");
-        QVERIFY(!screen.imgPhoto->pixmap().isNull());
+        QVERIFY(!screen.DetailPanel->imgPhoto->pixmap().isNull());
         QVERIFY(!QFile::exists(QFileInfo(dm->photoFolder()).dir().absolutePath() + "/00001.jpg"));
 
         messages.answerFile(dir.file("named.bmp"));
@@ -334,7 +335,7 @@ private slots:
         QCOMPARE(messages.shown.last(), "회원의 사진를 삭제합니다.\r\r삭제 할까요?");
         QVERIFY(!QFile::exists(target));
         QVERIFY(other.scalar("SELECT imgpath FROM Gomast").isNull());
-        QVERIFY(screen.imgPhoto->pixmap().isNull());
+        QVERIFY(screen.DetailPanel->imgPhoto->pixmap().isNull());
     }
 
     void countsAndLayoutPersist()
@@ -402,7 +403,7 @@ private slots:
         QCOMPARE(dm->DbGomast->text("Gono"), "00001");
         QTest::keyClick(screen.DBGridCust, Qt::Key_Down);
         QCOMPARE(dm->DbGomast->text("Gono"), "00002");
-        QCOMPARE(screen.edtName->text(), "가");
+        QCOMPARE(screen.DetailPanel->edtName->text(), "가");
         QTest::keyClick(screen.DBGridCust,
                         Qt::Key_Space); // the search is not in this release: nothing happens
         QVERIFY(messages.shown.isEmpty());

@@ -10,6 +10,7 @@
 #include "app/ui/Msg.h"
 #include "members/core/MemberRules.h"
 #include "members/core/PhotoNames.h"
+#include "members/ui/MemberDetailPanel.h"
 #include "members/ui/MemberPhotoFile.h"
 #include "members/ui/StatusColours.h"
 #include "members/ui/TFrmGoInput.h"
@@ -17,14 +18,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -34,40 +31,85 @@ using namespace app;
 
 namespace members {
 
-namespace {
-QPushButton *button(QWidget *parent, const QString &caption, const QString &hint = {})
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setToolTip(QString(hint).replace("\r\n", "\n"));
-    b->setFocusPolicy(Qt::NoFocus); // the grids keep the focus: actions depend on which grid has it
-    return b;
-}
-} // namespace
-
-TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_details(Dm->DbGomast)
+TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_actions(actionTable())
 {
     setWindowTitle("회원관리");
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     PageControl = new QTabWidget(this);
-    PageControl->addTab(buildMemberTab(), "회원정보");
-    PageControl->addTab(new QWidget(this), "남성 라카 관리 ");
-    PageControl->addTab(new QWidget(this), "여성 라카 관리");
+    // The locker banks' page class takes the places of the two empty pages.
+    const QList<std::pair<QWidget *, QString>> pages{{buildMemberTab(), "회원정보"},
+                                                     {new QWidget(this), "남성 라카 관리 "},
+                                                     {new QWidget(this), "여성 라카 관리"}};
+    for (const auto &[page, caption] : pages)
+        PageControl->addTab(page, caption);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl);
     resize(1200, 800);
 
     installGridKeys();
+    enableActions();
     connect(Dm->DbGomast, &DataTable::currentChanged, this, &TFrmCustomer::showMember);
     connect(chkCount, &QCheckBox::clicked, this, &TFrmCustomer::RefreshCounts);
-    connect(btnNew, &QPushButton::clicked, this, &TFrmCustomer::btnNewClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TFrmCustomer::btnEditClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TFrmCustomer::btnDeleteClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPhotoFile, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoFileClick);
-    connect(btnPhotoDelete, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoDeleteClick);
+    connect(DetailPanel->btnPhotoFile, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoFileClick);
+    connect(DetailPanel->btnPhotoDelete, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoDeleteClick);
     LoadGridLayout();
     showMember();
+}
+
+QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
+{
+    using enum Action::Restriction;
+    return {
+        {.button = &btnNew,
+         .caption = "신규",
+         .hint = "회원을 신규로 등록합니다.\r\n단축키 : INSERT",
+         .keys = {Qt::Key_Insert},
+         .handler = [this] { btnNewClick(); }},
+        {.button = &btnEdit,
+         .caption = "수정",
+         .hint = "선택한 회원 또는 프로그램 등록 내용 정보를 수정합니다.",
+         .handler = [this] { btnEditClick(); },
+         .restriction = Refused,
+         .refusedOn = [this] { return DBGridRegistry->hasFocus() && !Dm->DbRegistry->isEmpty(); }},
+        {.button = &btnDelete,
+         .caption = "삭제",
+         .hint = "선택된 회원, 방문내역,  프로그램 등록 내역, 상품 판매 내역, 쿠폰 판매 내역, 입장권 판매 "
+                 "내역을  삭제합니다.\r\n단축키 : DELETE ",
+         .keys = {Qt::Key_Delete},
+         .handler = [this] { btnDeleteClick(); },
+         .restriction = Disabled},
+        // Search, check-in, ticket, registration, sale and payment get their handlers with their screens.
+        {.button = &btnFind,
+         .caption = "찾기",
+         .hint = "회원을 찾습니다.\r\n단축키 : SPACE BAR",
+         .keys = {Qt::Key_Space}},
+        {.button = &btnVisit,
+         .caption = "방문",
+         .hint = "선택한 회원을 방문처리합니다.\r\n단축키 : ENTER",
+         .keys = {Qt::Key_Return, Qt::Key_Enter}},
+        {.button = &btnTicket,
+         .caption = "티켓2",
+         .hint = "일일 입장권을 판매합니다.\r\n단축키 : F2",
+         .keys = {Qt::Key_F2}},
+        {.button = &btnRegistry,
+         .caption = "등록3",
+         .hint = "선택한 회원에게 프로그램을  등록합니다.\r\n단축키 : F3",
+         .keys = {Qt::Key_F3}},
+        {.button = &btnSale,
+         .caption = "판매4",
+         .hint = "선택된 회원에게 상품을 판매합니다.\r\n단축키 : F4",
+         .keys = {Qt::Key_F4}},
+        {.button = &btnPayment,
+         .caption = "입금5",
+         .hint = "선택한 회원의 미수금을 입금 처리합니다.\r\n단축키 : F5",
+         .keys = {Qt::Key_F5}},
+        {.button = &btnClose,
+         .caption = "닫기",
+         .hint = "화면을 닫습니다.\r\n단축키:ESC",
+         .keys = {Qt::Key_Escape},
+         .handler = [this] { reject(); }},
+    };
 }
 
 QWidget *TFrmCustomer::buildMemberTab()
@@ -94,7 +136,8 @@ QWidget *TFrmCustomer::buildMemberTab()
     auto *right = new QWidget(page);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(buildDetails());
+    DetailPanel = new MemberDetailPanel(Dm->DbGomast, right);
+    rightLayout->addWidget(DetailPanel);
     DetailTabs = new QTabWidget(right);
     const QList<std::tuple<DataGrid **, DataSource *, const char *>> details{
         {&DBGridRegistry, Dm->DsRegistry, "프로그램 등록 현황"},
@@ -141,132 +184,50 @@ QWidget *TFrmCustomer::buildStatusLine()
     }
     layout->addWidget(chkCount);
     layout->addStretch();
-    btnNew = button(line, "신규", "회원을 신규로 등록합니다.\r\n단축키 : INSERT");
-    btnEdit = button(line, "수정", "선택한 회원 또는 프로그램 등록 내용 정보를 수정합니다.");
-    btnDelete = button(
-        line, "삭제",
-        "선택된 회원, 방문내역,  프로그램 등록 내역, 상품 판매 내역, 쿠폰 판매 내역, 입장권 판매 내역을  "
-        "삭제합니다.\r\n단축키 : DELETE ");
-    btnFind = button(line, "찾기", "회원을 찾습니다.\r\n단축키 : SPACE BAR");
-    btnVisit = button(line, "방문", "선택한 회원을 방문처리합니다.\r\n단축키 : ENTER");
-    btnTicket = button(line, "티켓2", "일일 입장권을 판매합니다.\r\n단축키 : F2");
-    btnRegistry = button(line, "등록3", "선택한 회원에게 프로그램을  등록합니다.\r\n단축키 : F3");
-    btnSale = button(line, "판매4", "선택된 회원에게 상품을 판매합니다.\r\n단축키 : F4");
-    btnPayment = button(line, "입금5", "선택한 회원의 미수금을 입금 처리합니다.\r\n단축키 : F5");
-    btnClose = button(line, "닫기", "화면을 닫습니다.\r\n단축키:ESC");
-    // Their screens arrive with the search, check-in, ticket, registration, sale and payment work.
-    for (QPushButton *later : {btnFind, btnVisit, btnTicket, btnRegistry, btnSale, btnPayment})
-        later->setEnabled(false);
-    for (QPushButton *b : {btnNew, btnEdit, btnDelete, btnFind, btnVisit, btnTicket, btnRegistry, btnSale,
-                           btnPayment, btnClose})
-        layout->addWidget(b);
-    return line;
-}
-
-QWidget *TFrmCustomer::buildDetails()
-{
-    auto *panel = new QWidget(this);
-    auto *layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    auto *photo = new QVBoxLayout;
-    imgPhoto = new QLabel(panel);
-    imgPhoto->setFixedSize(110, 130);
-    imgPhoto->setFrameShape(QFrame::Box);
-    imgPhoto->setScaledContents(true);
-    photo->addWidget(imgPhoto);
-    btnPhotoFile = button(panel, "사진");
-    btnPhotoCam = button(panel, "캠");
-    btnPhotoCam->setEnabled(false); // the capture window comes with the webcam work
-    btnPhotoDelete = button(panel, "삭제");
-    auto *photoButtons = new QHBoxLayout;
-    for (QPushButton *b : {btnPhotoFile, btnPhotoCam, btnPhotoDelete})
-        photoButtons->addWidget(b);
-    photo->addLayout(photoButtons);
-    photo->addStretch();
-    layout->addLayout(photo);
-
-    auto *grid = new QGridLayout;
-    int row = 0, column = 0;
-    auto box = [&](QLineEdit **edit, const QString &label, const QString &field) {
-        *edit = new QLineEdit(panel);
-        (*edit)->setReadOnly(true);
-        (*edit)->setFocusPolicy(Qt::NoFocus);
-        m_details.bind(*edit, field);
-        grid->addWidget(new QLabel(label, panel), row, column);
-        grid->addWidget(*edit, row, column + 1);
-        if (column == 2) {
-            column = 0;
-            ++row;
-        } else {
-            column = 2;
-        }
-        return *edit;
-    };
-    box(&edtName, "성 명", "Name");
-    box(&edtGubun, "구 분", "Gubun");
-    box(&edtTel1, "전 화", "Tel1");
-    box(&edtHandPhone, "휴대폰", "HandPhone");
-    box(&edtOutPay, "매 출", "OutPay");
-    box(&edtMiPay, "미 수", "MiPay");
-    box(&edtBonusJanPay, "적립금", "BonusJanPay");
-    box(&edtDamdang, "담 당", "DamdangName");
-    box(&edtIncount, "방문횟수", "Incount");
-    box(&edtJancount, "잔여횟수", "Jancount");
-    box(&edtStartDate, "기간시작", "StartDate");
-    box(&edtEndDate, "기간만료", "EndDate");
-    box(&edtRacaNo, "라 커", "RacaNo");
-    box(&edtYBirthDay, "생 일", "yBirthDay");
-    for (QLineEdit *money : {edtOutPay, edtMiPay, edtBonusJanPay}) {
-        KeyboardFilter::markMoney(money);
-        money->setAlignment(Qt::AlignRight);
+    for (const Action &action : m_actions) {
+        auto *button = new QPushButton(action.caption, line);
+        button->setToolTip(QString(action.hint).replace("\r\n", "\n"));
+        button->setFocusPolicy(Qt::NoFocus); // the grids keep the focus: actions depend on which grid has it
+        connect(button, &QPushButton::clicked, this, [this, &action] { run(action); });
+        layout->addWidget(button);
+        *action.button = button;
     }
-    row += column == 2 ? 1 : 0;
-    edtJuso11 = new QLineEdit(panel);
-    edtJuso12 = new QLineEdit(panel);
-    memMemo = new QPlainTextEdit(panel);
-    memMemo->setMaximumHeight(48);
-    for (QWidget *w : {static_cast<QWidget *>(edtJuso11), static_cast<QWidget *>(edtJuso12),
-                       static_cast<QWidget *>(memMemo)})
-        w->setFocusPolicy(Qt::NoFocus);
-    edtJuso11->setReadOnly(true);
-    edtJuso12->setReadOnly(true);
-    memMemo->setReadOnly(true);
-    m_details.bind(edtJuso11, "Juso11");
-    m_details.bind(edtJuso12, "Juso12");
-    m_details.bind(memMemo, "Memo");
-    grid->addWidget(new QLabel("주 소", panel), row, 0);
-    grid->addWidget(edtJuso11, row++, 1, 1, 3);
-    grid->addWidget(edtJuso12, row++, 1, 1, 3);
-    grid->addWidget(new QLabel("메 모", panel), row, 0);
-    grid->addWidget(memMemo, row, 1, 1, 3);
-    layout->addLayout(grid, 1);
-    return panel;
+    return line;
 }
 
 void TFrmCustomer::installGridKeys()
 {
-    const QHash<int, std::function<void()>> keys{
-        {Qt::Key_Escape, [this] { reject(); }},
-        {Qt::Key_Insert, [this] { btnNewClick(); }},
-        {Qt::Key_Delete,
-         [this] {
-             if (btnDelete->isEnabled())
-                 btnDeleteClick();
-         }},
-        // Search, check-in, ticket, registration, sale and payment keys come with their screens;
-        // until then they do nothing rather than move the cursor.
-        {Qt::Key_Space, [] {}},
-        {Qt::Key_Return, [] {}},
-        {Qt::Key_Enter, [] {}},
-        {Qt::Key_F2, [] {}},
-        {Qt::Key_F3, [] {}},
-        {Qt::Key_F4, [] {}},
-        {Qt::Key_F5, [] {}},
-    };
+    QHash<int, std::function<void()>> keys;
+    for (const Action &action : m_actions)
+        for (const int key : action.keys)
+            keys.insert(key, [this, &action] { run(action); });
     for (DataGrid *grid :
          {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2, DBGridRacaUsed})
         KeyboardFilter::installKeys(grid, keys);
+}
+
+// Which actions the operator may use: those with a screen, less what the level disables.
+void TFrmCustomer::enableActions()
+{
+    const bool unrestricted = !session().restricted();
+    for (const Action &action : m_actions)
+        (*action.button)
+            ->setEnabled(action.handler &&
+                         (unrestricted || action.restriction != Action::Restriction::Disabled));
+    chkCount->setEnabled(unrestricted);
+}
+
+// A key does what its button does, and nothing while the button is disabled.
+void TFrmCustomer::run(const Action &action)
+{
+    if (!(*action.button)->isEnabled())
+        return;
+    if (action.restriction == Action::Restriction::Refused && session().restricted() &&
+        (!action.refusedOn || action.refusedOn())) {
+        Msg::warning(this, "사용할 권한이 없습니다.");
+        return;
+    }
+    action.handler();
 }
 
 void TFrmCustomer::showEvent(QShowEvent *event)
@@ -280,9 +241,7 @@ void TFrmCustomer::FormActivate()
     setWindowState(windowState() | Qt::WindowMaximized);
     PageControl->setCurrentIndex(0);
     DBGridCust->setFocus();
-    const bool unrestricted = !session().restricted();
-    btnDelete->setEnabled(unrestricted);
-    chkCount->setEnabled(unrestricted);
+    enableActions();
     WedgeBuffer.clear();
     RefreshCounts();
 }
@@ -308,12 +267,7 @@ QString TFrmCustomer::currentPhotoPath() const
 
 void TFrmCustomer::showMember()
 {
-    m_details.load();
-    const QString path = Dm->DbGomast->isEmpty() ? QString() : currentPhotoPath();
-    QPixmap photo;
-    if (!path.isEmpty() && QFileInfo::exists(path))
-        photo.load(path);
-    imgPhoto->setPixmap(photo);
+    DetailPanel->showMember(Dm->DbGomast->isEmpty() ? QString() : currentPhotoPath());
 }
 
 void TFrmCustomer::LoadGridLayout()
@@ -384,8 +338,6 @@ void TFrmCustomer::btnEditClick()
         TFrmGoInput form(this);
         form.exec();
         FormActivate();
-    } else if (DBGridRegistry->hasFocus() && !Dm->DbRegistry->isEmpty() && session().restricted()) {
-        Msg::warning(this, "사용할 권한이 없습니다.");
     }
 }
 

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "app/ui/FieldBinder.h"
-
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -16,6 +13,8 @@ class DataGrid;
 }
 
 namespace members {
+
+class MemberDetailPanel;
 
 // "회원관리": the front desk's working surface — the member list with its
 // counts, the chosen member's details, photo and history, and the buttons
@@ -28,10 +27,10 @@ public:
 
     QTabWidget *PageControl = nullptr;
     QTabWidget *DetailTabs = nullptr;
+    MemberDetailPanel *DetailPanel = nullptr;
     QLabel *lblTotal = nullptr;
     QLabel *lblPeriod = nullptr;
     QLabel *lblCoupon = nullptr;
-    QLabel *imgPhoto = nullptr;
     QCheckBox *chkCount = nullptr;
     QPushButton *btnNew = nullptr;
     QPushButton *btnEdit = nullptr;
@@ -43,9 +42,6 @@ public:
     QPushButton *btnSale = nullptr;
     QPushButton *btnPayment = nullptr;
     QPushButton *btnClose = nullptr;
-    QPushButton *btnPhotoFile = nullptr;
-    QPushButton *btnPhotoCam = nullptr;
-    QPushButton *btnPhotoDelete = nullptr;
     app::DataGrid *DBGridCust = nullptr;
     app::DataGrid *DBGridVisit = nullptr;
     app::DataGrid *DBGridRegistry = nullptr;
@@ -53,23 +49,6 @@ public:
     app::DataGrid *DBGridInout3 = nullptr;
     app::DataGrid *DBGridInout2 = nullptr;
     app::DataGrid *DBGridRacaUsed = nullptr;
-    QLineEdit *edtName = nullptr;
-    QLineEdit *edtGubun = nullptr;
-    QLineEdit *edtTel1 = nullptr;
-    QLineEdit *edtHandPhone = nullptr;
-    QLineEdit *edtOutPay = nullptr;
-    QLineEdit *edtMiPay = nullptr;
-    QLineEdit *edtBonusJanPay = nullptr;
-    QLineEdit *edtDamdang = nullptr;
-    QLineEdit *edtJuso11 = nullptr;
-    QLineEdit *edtJuso12 = nullptr;
-    QLineEdit *edtIncount = nullptr;
-    QLineEdit *edtJancount = nullptr;
-    QLineEdit *edtStartDate = nullptr;
-    QLineEdit *edtEndDate = nullptr;
-    QLineEdit *edtRacaNo = nullptr;
-    QLineEdit *edtYBirthDay = nullptr;
-    QPlainTextEdit *memMemo = nullptr;
     QString WedgeBuffer;
 
     void FormActivate();
@@ -87,17 +66,38 @@ protected:
     void done(int result) override;
 
 private:
+    // One action of the status line: its button, its keys, what it runs and who may run it.
+    // An action without a handler has no screen yet: its button stays disabled and its keys do nothing.
+    struct Action
+    {
+        enum class Restriction
+        {
+            None,
+            Disabled, // for a "기능제한" operator the button and its keys are disabled
+            Refused, // for a "기능제한" operator "사용할 권한이 없습니다." where refusedOn holds
+        };
+        QPushButton **button = nullptr;
+        QString caption;
+        QString hint;
+        QList<int> keys = {};
+        std::function<void()> handler = nullptr;
+        Restriction restriction = Restriction::None;
+        std::function<bool()> refusedOn = nullptr; // everywhere when empty
+    };
+
+    QList<Action> actionTable();
     QWidget *buildMemberTab();
     QWidget *buildStatusLine();
-    QWidget *buildDetails();
     void installGridKeys();
+    void enableActions();
+    void run(const Action &action);
     void showMember();
     void deleteMember();
     void deleteVisit();
     void deleteRow(app::DataGrid *grid, const QString &question);
     QString currentPhotoPath() const;
 
-    app::FieldBinder m_details;
+    const QList<Action> m_actions;
 };
 
 } // namespace members

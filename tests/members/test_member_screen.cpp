@@ -5,6 +5,7 @@
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/JunoBox.h"
+#include "members/ui/MemberDetailPanel.h"
 #include "members/ui/StatusColours.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
@@ -14,6 +15,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +25,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -85,6 +89,27 @@ private:
     int m_fd;
     QByteArray m_name;
 };
+
+DataGrid *gridNamed(const TFrmCustomer &screen, const QString &name)
+{
+    const QHash<QString, DataGrid *> grids{
+        {"DBGridCust", screen.DBGridCust},         {"DBGridVisit", screen.DBGridVisit},
+        {"DBGridRegistry", screen.DBGridRegistry}, {"DBGridInout", screen.DBGridInout},
+        {"DBGridInout3", screen.DBGridInout3},     {"DBGridInout2", screen.DBGridInout2},
+        {"DBGridRacaUsed", screen.DBGridRacaUsed}};
+    return grids.value(name);
+}
+
+// The status line's buttons, left to right.
+QList<QPushButton *> statusButtons(const TFrmCustomer &screen)
+{
+    QList<QPushButton *> buttons;
+    const QLayout *line = screen.btnNew->parentWidget()->layout();
+    for (int i = 0; i < line->count(); ++i)
+        if (auto *button = qobject_cast<QPushButton *>(line->itemAt(i)->widget()))
+            buttons << button;
+    return buttons;
+}
 
 class ColourProbe : public StatusColours
 {
@@ -359,7 +384,7 @@ private slots:
         ScriptedMessages messages;
         TFrmCustomer screen;
         showActive(&screen);
-        QVERIFY(!screen.imgPhoto->pixmap().isNull());
+        QVERIFY(!screen.DetailPanel->imgPhoto->pixmap().isNull());
 
         screen.DBGridVisit->setFocus();
         messages.answerNo();
@@ -388,7 +413,7 @@ private slots:
         QCOMPARE(other.count("Visit"), 0);
         QVERIFY(other.scalar("SELECT Gono FROM Raca WHERE RacaNo = 12").isNull());
         QVERIFY(!QFile::exists(dm->photoFolder() + "00001.jpg"));
-        QVERIFY(screen.imgPhoto->pixmap().isNull());
+        QVERIFY(screen.DetailPanel->imgPhoto->pixmap().isNull());
         QCOMPARE(screen.lblTotal->text(), "0");
     }
 
@@ -423,7 +448,7 @@ private slots:
         screen.btnPhotoFileClick();
         QCOMPARE(QImageReader(target).format(), "jpeg");
         QCOMPARE(other.scalar("SELECT imgpath FROM Gomast").toString(), "%2E%2E%2F00001.jpg");
-        QVERIFY(!screen.imgPhoto->pixmap().isNull());
+        QVERIFY(!screen.DetailPanel->imgPhoto->pixmap().isNull());
         QVERIFY(!QFile::exists(QFileInfo(dm->photoFolder()).dir().absolutePath() + "/00001.jpg"));
 
         messages.answerFile(dir.file("named.bmp"));
@@ -435,7 +460,7 @@ private slots:
         QCOMPARE(messages.shown.last(), "회원의 사진를 삭제합니다.\r\r삭제 할까요?");
         QVERIFY(!QFile::exists(target));
         QVERIFY(other.scalar("SELECT imgpath FROM Gomast").isNull());
-        QVERIFY(screen.imgPhoto->pixmap().isNull());
+        QVERIFY(screen.DetailPanel->imgPhoto->pixmap().isNull());
     }
 
     void photoThatCannotBeRemovedIsReported()
@@ -525,6 +550,171 @@ private slots:
         QVERIFY(QFileInfo(settings).isDir());
     }
 
+    void statusLineButtons()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        TFrmCustomer screen;
+        const QList<std::tuple<QPushButton *, QString, QString>> expected{
+            {screen.btnNew, "신규", "회원을 신규로 등록합니다.\n단축키 : INSERT"},
+            {screen.btnEdit, "수정", "선택한 회원 또는 프로그램 등록 내용 정보를 수정합니다."},
+            {screen.btnDelete, "삭제",
+             "선택된 회원, 방문내역,  프로그램 등록 내역, 상품 판매 내역, "
+             "쿠폰 판매 내역, 입장권 판매 내역을  삭제합니다.\n단축키 : DELETE "},
+            {screen.btnFind, "찾기", "회원을 찾습니다.\n단축키 : SPACE BAR"},
+            {screen.btnVisit, "방문", "선택한 회원을 방문처리합니다.\n단축키 : ENTER"},
+            {screen.btnTicket, "티켓2", "일일 입장권을 판매합니다.\n단축키 : F2"},
+            {screen.btnRegistry, "등록3", "선택한 회원에게 프로그램을  등록합니다.\n단축키 : F3"},
+            {screen.btnSale, "판매4", "선택된 회원에게 상품을 판매합니다.\n단축키 : F4"},
+            {screen.btnPayment, "입금5", "선택한 회원의 미수금을 입금 처리합니다.\n단축키 : F5"},
+            {screen.btnClose, "닫기", "화면을 닫습니다.\n단축키:ESC"}};
+        const QList<QPushButton *> shown = statusButtons(screen);
+        QCOMPARE(shown.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const auto &[button, caption, hint] = expected[i];
+            QCOMPARE(shown[i], button);
+            QCOMPARE(button->text(), caption);
+            QCOMPARE(button->toolTip(), hint);
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus); // the focused grid decides what an action does
+        }
+    }
+
+    // Each action as the staff use it: its key on a grid (or a click where it has none), per level.
+    void actionsByLevel_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("key"); // 0: the button is clicked
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStringList>("seen"); // the messages and windows that come up
+        QTest::addColumn<bool>("closes");
+
+        const QString memberForm = "회원 [등록 / 수정]";
+        const QString refused = "사용할 권한이 없습니다.";
+        const QString deleteQuestion = "고객의 모든 자료가 삭제됩니다.\r\r삭제 할까요?";
+        for (const QString &level : {Level::Unrestricted, Level::Restricted}) {
+            const bool restricted = level == Level::Restricted;
+            auto row = [&](const char *name, const char *caption, int key, const char *grid, bool enabled,
+                           const QStringList &seen, bool closes = false) {
+                QTest::addRow("%s %s", restricted ? "restricted" : "unrestricted", name)
+                    << level << QString::fromUtf8(caption) << key << QString(grid) << enabled << seen
+                    << closes;
+            };
+            row("new", "신규", Qt::Key_Insert, "DBGridInout2", true, {"성명을 입력하세요"});
+            row("edit member", "수정", 0, "DBGridCust", true, {memberForm});
+            row("edit registration", "수정", 0, "DBGridRegistry", true,
+                restricted ? QStringList{refused} : QStringList{});
+            row("delete", "삭제", Qt::Key_Delete, "DBGridCust", !restricted,
+                restricted ? QStringList{} : QStringList{deleteQuestion});
+            // No screen yet: the button is disabled and the key does nothing.
+            row("find", "찾기", Qt::Key_Space, "DBGridCust", false, {});
+            row("visit", "방문", Qt::Key_Return, "DBGridVisit", false, {});
+            row("visit keypad", "방문", Qt::Key_Enter, "DBGridCust", false, {});
+            row("ticket", "티켓2", Qt::Key_F2, "DBGridRegistry", false, {});
+            row("registration", "등록3", Qt::Key_F3, "DBGridInout", false, {});
+            row("sale", "판매4", Qt::Key_F4, "DBGridInout3", false, {});
+            row("payment", "입금5", Qt::Key_F5, "DBGridRacaUsed", false, {});
+            row("close", "닫기", Qt::Key_Escape, "DBGridVisit", true, {}, true);
+        }
+    }
+    void actionsByLevel()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, caption);
+        QFETCH(int, key);
+        QFETCH(QString, grid);
+        QFETCH(bool, enabled);
+        QFETCH(QStringList, seen);
+        QFETCH(bool, closes);
+        logOn(level);
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database, "INSERT INTO Gomast (Gono, Name, Gubun) VALUES ('00001', '가', '기간회원'), "
+                           "('00002', '나', '기간회원')");
+        exec(dm->Database,
+             "INSERT INTO Registry (Gono, ProgramName) VALUES ('00001', '헬스'), ('00002', '요가')");
+        for (DataTable *t : dm->tables())
+            t->refresh();
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        QVERIFY(!dm->DbRegistry->isEmpty());
+        DataGrid *focused = gridNamed(screen, grid);
+        if (screen.DetailTabs->indexOf(focused) >= 0)
+            screen.DetailTabs->setCurrentWidget(focused);
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        const QList<QPushButton *> buttons = statusButtons(screen);
+        const auto button = std::find_if(buttons.begin(), buttons.end(),
+                                         [&](const QPushButton *b) { return b->text() == caption; });
+        QVERIFY(button != buttons.end());
+        QCOMPARE((*button)->isEnabled(), enabled);
+        const QString member = dm->DbGomast->text("Gono");
+
+        QStringList windows;
+        bool looked = false;
+        QTimer::singleShot(0, &screen, [&] {
+            if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                windows << window->windowTitle();
+                window->reject();
+            }
+            looked = true;
+        });
+        if (key)
+            QTest::keyClick(focused, Qt::Key(key));
+        else
+            QTest::mouseClick(*button, Qt::LeftButton);
+        QTRY_VERIFY(looked);
+        QCOMPARE(messages.shown + windows, seen);
+        QCOMPARE(screen.isVisible(), !closes);
+        QCOMPARE(dm->DbGomast->text("Gono"), member);
+        QCOMPARE(dm->DbGomast->recordCount(), 2);
+    }
+
+    void detailPanelFollowsTheMember()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gono, Name, Gubun, Tel1, HandPhone, OutPay, MiPay, BonusJanPay, "
+             "DamdangName, "
+             "Incount, Jancount, StartDate, EndDate, RacaNo, yBirthDay, Juso11, Juso12, Memo) VALUES "
+             "('00001', "
+             "'홍길동', '쿠폰회원', '02-123-4567', '010-1234-5678', 1234567, -5000.5, 300, '김코치', 3, 7, "
+             "'2024-03-01', '2024-03-31', '12', '2024-05-05', '서울시', '강남구', '아침반')");
+        dm->DbGomast->refresh();
+        TFrmCustomer screen;
+        const MemberDetailPanel *panel = screen.DetailPanel;
+        const QList<std::tuple<QWidget *, QString, QString>> boxes{
+            {panel->edtName, "성 명", "홍길동"},
+            {panel->edtGubun, "구 분", "쿠폰회원"},
+            {panel->edtTel1, "전 화", "02-123-4567"},
+            {panel->edtHandPhone, "휴대폰", "010-1234-5678"},
+            {panel->edtOutPay, "매 출", "1,234,567"},
+            {panel->edtMiPay, "미 수", "-5,000.5"},
+            {panel->edtBonusJanPay, "적립금", "300"},
+            {panel->edtDamdang, "담 당", "김코치"},
+            {panel->edtIncount, "방문횟수", "3"},
+            {panel->edtJancount, "잔여횟수", "7"},
+            {panel->edtStartDate, "기간시작", "2024-03-01"},
+            {panel->edtEndDate, "기간만료", "2024-03-31"},
+            {panel->edtRacaNo, "라 커", "12"},
+            {panel->edtYBirthDay, "생 일", "2024-05-05"},
+            {panel->edtJuso11, "주 소", "서울시"},
+            {panel->edtJuso12, "주 소", "강남구"},
+            {panel->memMemo, "메 모", "아침반"}};
+        for (const auto &[box, label, text] : boxes) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), label);
+            const auto *edit = qobject_cast<QLineEdit *>(box);
+            QCOMPARE(edit ? edit->text() : static_cast<QPlainTextEdit *>(box)->toPlainText(), text);
+            QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+            QVERIFY(box->property("readOnly").toBool());
+        }
+    }
+
     void rowsColouredByStatus()
     {
         TestAppDir dir;
@@ -556,7 +746,7 @@ private slots:
         QCOMPARE(dm->DbGomast->text("Gono"), "00001");
         QTest::keyClick(screen.DBGridCust, Qt::Key_Down);
         QCOMPARE(dm->DbGomast->text("Gono"), "00002");
-        QCOMPARE(screen.edtName->text(), "가");
+        QCOMPARE(screen.DetailPanel->edtName->text(), "가");
         QTest::keyClick(screen.DBGridCust,
                         Qt::Key_Space); // the search is not in this release: nothing happens
         QVERIFY(messages.shown.isEmpty());

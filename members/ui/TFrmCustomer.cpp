@@ -379,9 +379,7 @@ void TFrmCustomer::btnEditClick()
 {
     DataTable *members = Dm->DbGomast;
     if (DBGridCust->hasFocus() && !members->isEmpty()) {
-        members->edit();
-        TFrmGoInput form(this);
-        form.exec();
+        TFrmGoInput::editCurrent(this);
         FormActivate();
     } else if (DBGridRegistry->hasFocus() && !Dm->DbRegistry->isEmpty() && session().restricted()) {
         Msg::warning(this, "사용할 권한이 없습니다.");

@@ -69,11 +69,9 @@ bool KeyboardFilter::isMoney(const QLineEdit *box)
 void KeyboardFilter::installListKeys(QWidget *grid, const ListActions &actions)
 {
     QHash<int, std::function<void()>> keys;
-    const QList<std::pair<int, std::function<void()>>> table{{Qt::Key_Insert, actions.add},
-                                                             {Qt::Key_Return, actions.edit},
-                                                             {Qt::Key_Enter, actions.edit},
-                                                             {Qt::Key_Delete, actions.remove},
-                                                             {Qt::Key_Escape, actions.close}};
+    const QList<std::pair<int, std::function<void()>>> table{
+        {Qt::Key_Insert, actions.add},    {Qt::Key_Return, actions.edit},  {Qt::Key_Enter, actions.edit},
+        {Qt::Key_Delete, actions.remove}, {Qt::Key_Escape, actions.close}, {Qt::Key_Space, actions.search}};
     for (const auto &[key, action] : table)
         if (action)
             keys.insert(key, action);

@@ -10,13 +10,15 @@ class QWidget;
 namespace app {
 
 // What a list screen does on its grid's keys: Insert adds, Enter edits,
-// Delete deletes, Esc closes. An action left empty keeps the key's usual effect.
+// Delete deletes, Esc closes, Space searches. An action left empty keeps the
+// key's usual effect.
 struct ListActions
 {
-    std::function<void()> add;
-    std::function<void()> edit;
-    std::function<void()> remove;
-    std::function<void()> close;
+    std::function<void()> add = {};
+    std::function<void()> edit = {};
+    std::function<void()> remove = {};
+    std::function<void()> close = {};
+    std::function<void()> search = {};
 };
 
 // The keyboard conventions of every screen. In entry dialogs Enter goes to the

@@ -11,8 +11,8 @@ namespace app {
 void registerScreens(ScreenRegistry &registry)
 {
     registry.addModal<TFrmUserList>("menuUserList");
-    registry.addModal<TFrmSetup>("menuSetup");
-    registry.addModal<TFrmUser>("menuUser");
+    registry.add("menuSetup", &TFrmSetup::editCurrent);
+    registry.add("menuUser", &TFrmUser::editCurrent);
     registry.addModal<TFrmAbout>("menuAbout");
 }
 

@@ -49,7 +49,7 @@ QWidget *row(QWidget *parent, const QList<QWidget *> &widgets)
 }
 } // namespace
 
-TFrmSetup::TFrmSetup(QWidget *parent) : QDialog(parent), m_binder(Dm->DbSetUp)
+TFrmSetup::TFrmSetup(QWidget *parent) : EntryForm(Dm->DbSetUp, parent), m_binder(Dm->DbSetUp)
 {
     setWindowTitle("기초설정");
     QStringList ports;
@@ -111,18 +111,22 @@ TFrmSetup::TFrmSetup(QWidget *parent) : QDialog(parent), m_binder(Dm->DbSetUp)
     m_binder.bind(chkPrinterUse, "PrinterUse");
     m_binder.bind(edtBackupPath, "BackupPath");
 
-    DataTable *setup = Dm->DbSetUp;
-    if (setup->isEmpty())
-        setup->append();
-    else
-        setup->edit();
-    if (setup->text("BackupPath").isEmpty())
-        setup->setValue("BackupPath", AppFolders::defaultBackupDir());
     m_binder.load();
     KeyboardFilter::install(this);
 
     connect(btnApply, &QPushButton::clicked, this, &TFrmSetup::btnApplyClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFrmSetup::editCurrent(QWidget *parent)
+{
+    DataTable *setup = Dm->DbSetUp;
+    if (!startSingleRow(parent, setup))
+        return false;
+    if (setup->text("BackupPath").isEmpty())
+        setup->setValue("BackupPath", AppFolders::defaultBackupDir());
+    TFrmSetup form(parent);
+    return form.exec() == QDialog::Accepted;
 }
 
 void TFrmSetup::btnApplyClick()
@@ -144,12 +148,6 @@ void TFrmSetup::btnApplyClick()
         return;
     }
     accept();
-}
-
-void TFrmSetup::done(int result)
-{
-    Dm->DbSetUp->cancel();
-    QDialog::done(result);
 }
 
 } // namespace app

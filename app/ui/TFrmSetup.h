@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/ui/EntryForm.h"
 #include "app/ui/FieldBinder.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -12,11 +11,14 @@ class QPushButton;
 namespace app {
 
 // "기초설정": card reader, point rates, receipt printer, birthday window and backups.
-class TFrmSetup : public QDialog
+class TFrmSetup : public EntryForm
 {
     Q_OBJECT
 public:
     explicit TFrmSetup(QWidget *parent = nullptr);
+
+    // The settings row; made when there is none.
+    static bool editCurrent(QWidget *parent);
 
     QComboBox *cbReader = nullptr;
     QComboBox *cbPort = nullptr;
@@ -34,9 +36,6 @@ public:
     QPushButton *btnCancel = nullptr;
 
     void btnApplyClick();
-
-protected:
-    void done(int result) override;
 
 private:
     FieldBinder m_binder;

@@ -11,7 +11,7 @@
 
 namespace app {
 
-TFrmUser::TFrmUser(QWidget *parent) : QDialog(parent), m_binder(Dm->DbUser)
+TFrmUser::TFrmUser(QWidget *parent) : EntryForm(Dm->DbUser, parent), m_binder(Dm->DbUser)
 {
     setWindowTitle("사용자 정보");
     auto *form = new QFormLayout(this);
@@ -36,14 +36,17 @@ TFrmUser::TFrmUser(QWidget *parent) : QDialog(parent), m_binder(Dm->DbUser)
     btnApply = new QPushButton("적용", this);
     form->addRow("", btnApply);
 
-    DataTable *user = Dm->DbUser;
-    if (user->isEmpty())
-        user->append();
-    else
-        user->edit();
     m_binder.load();
     KeyboardFilter::install(this);
     connect(btnApply, &QPushButton::clicked, this, &TFrmUser::btnApplyClick);
+}
+
+bool TFrmUser::editCurrent(QWidget *parent)
+{
+    if (!startSingleRow(parent, Dm->DbUser))
+        return false;
+    TFrmUser form(parent);
+    return form.exec() == QDialog::Accepted;
 }
 
 void TFrmUser::btnApplyClick()
@@ -54,12 +57,6 @@ void TFrmUser::btnApplyClick()
         return;
     }
     accept();
-}
-
-void TFrmUser::done(int result)
-{
-    Dm->DbUser->cancel();
-    QDialog::done(result);
 }
 
 } // namespace app

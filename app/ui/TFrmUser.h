@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/ui/EntryForm.h"
 #include "app/ui/FieldBinder.h"
-
-#include <QDialog>
 
 class QLineEdit;
 class QPushButton;
@@ -10,11 +9,14 @@ class QPushButton;
 namespace app {
 
 // "사용자 정보": the club's business information.
-class TFrmUser : public QDialog
+class TFrmUser : public EntryForm
 {
     Q_OBJECT
 public:
     explicit TFrmUser(QWidget *parent = nullptr);
+
+    // The business information row; made when there is none.
+    static bool editCurrent(QWidget *parent);
 
     QLineEdit *edtSangho = nullptr;
     QLineEdit *edtSaNo = nullptr;
@@ -29,9 +31,6 @@ public:
     QPushButton *btnApply = nullptr;
 
     void btnApplyClick();
-
-protected:
-    void done(int result) override;
 
 private:
     FieldBinder m_binder;

@@ -14,7 +14,7 @@
 
 namespace app {
 
-TFrmUserInput::TFrmUserInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbUserList)
+TFrmUserInput::TFrmUserInput(QWidget *parent) : EntryForm(Dm->DbUserList, parent), m_binder(Dm->DbUserList)
 {
     setWindowTitle("사용자 [등록/수정]");
     edtName = new QLineEdit(this);
@@ -55,14 +55,34 @@ TFrmUserInput::TFrmUserInput(QWidget *parent) : QDialog(parent), m_binder(Dm->Db
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmUserInput::setNameEnabled(bool enabled)
+bool TFrmUserInput::appendNew(QWidget *parent)
 {
-    edtName->setEnabled(enabled);
+    const QString refusal = addOperatorRefusal(session().LogonLevel);
+    if (!refusal.isEmpty()) {
+        Msg::warning(parent, refusal);
+        return false;
+    }
+    if (!startAppend(parent, Dm->DbUserList))
+        return false;
+    TFrmUserInput form(parent);
+    return form.exec() == QDialog::Accepted;
 }
 
-void TFrmUserInput::setLevelEnabled(bool enabled)
+bool TFrmUserInput::editCurrent(QWidget *parent)
 {
-    cbLevel->setEnabled(enabled);
+    DataTable *users = Dm->DbUserList;
+    const OperatorEdit rule =
+        editOperatorRule(session().LogonLevel, session().LogonName, users->text("dName"));
+    if (!rule.allowed) {
+        Msg::warning(parent, rule.refusal);
+        return false;
+    }
+    if (!startEdit(parent, users))
+        return false;
+    TFrmUserInput form(parent);
+    form.edtName->setEnabled(rule.nameEnabled);
+    form.cbLevel->setEnabled(rule.levelEnabled);
+    return form.exec() == QDialog::Accepted;
 }
 
 void TFrmUserInput::btnOkClick()
@@ -95,12 +115,6 @@ void TFrmUserInput::btnOkClick()
         return;
     }
     accept();
-}
-
-void TFrmUserInput::done(int result)
-{
-    Dm->DbUserList->cancel();
-    QDialog::done(result);
 }
 
 } // namespace app

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/ui/EntryForm.h"
 #include "app/ui/FieldBinder.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLineEdit;
@@ -10,15 +9,16 @@ class QPushButton;
 
 namespace app {
 
-// "사용자 [등록/수정]": one operator row that the list put into append or edit state.
-class TFrmUserInput : public QDialog
+// "사용자 [등록/수정]": one operator row, in append or edit state.
+class TFrmUserInput : public EntryForm
 {
     Q_OBJECT
 public:
     explicit TFrmUserInput(QWidget *parent = nullptr);
 
-    void setNameEnabled(bool enabled);
-    void setLevelEnabled(bool enabled);
+    // Each as the logged-on operator's level allows; a refusal is shown instead.
+    static bool appendNew(QWidget *parent);
+    static bool editCurrent(QWidget *parent);
 
     QLineEdit *edtName = nullptr;
     QComboBox *cbLevel = nullptr;
@@ -28,9 +28,6 @@ public:
     QPushButton *btnCancel = nullptr;
 
     void btnOkClick();
-
-protected:
-    void done(int result) override;
 
 private:
     FieldBinder m_binder;

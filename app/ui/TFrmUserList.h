@@ -7,6 +7,7 @@ class QPushButton;
 namespace app {
 
 class DataGrid;
+class ListScreen;
 
 // "관리자": the operators who may log in.
 class TFrmUserList : public QDialog
@@ -24,6 +25,9 @@ public:
     void btnAddClick();
     void btnEditClick();
     void btnDeleteClick();
+
+private:
+    ListScreen *m_list = nullptr;
 };
 
 } // namespace app

@@ -334,9 +334,7 @@ void TFrmCustomer::btnEditClick()
 {
     DataTable *members = Dm->DbGomast;
     if (DBGridCust->hasFocus() && !members->isEmpty()) {
-        members->edit();
-        TFrmGoInput form(this);
-        form.exec();
+        TFrmGoInput::editCurrent(this);
         FormActivate();
     }
 }

@@ -61,7 +61,7 @@ void addPair(QFormLayout *form, const QString &rowLabel, QWidget *first, const Q
 const QString PostHint = QStringLiteral("<- 읍면동을 입력한후 엔터하세요");
 } // namespace
 
-TFrmGoInput::TFrmGoInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbGomast)
+TFrmGoInput::TFrmGoInput(QWidget *parent) : EntryForm(Dm->DbGomast, parent), m_binder(Dm->DbGomast)
 {
     setWindowTitle("회원 [등록 / 수정]");
     PageControl = new QTabWidget(this);
@@ -270,10 +270,23 @@ void TFrmGoInput::btnOkClick()
     accept();
 }
 
-void TFrmGoInput::done(int result)
+bool TFrmGoInput::appendNew(QWidget *parent, const QString &gono, const QString &name)
 {
-    Dm->DbGomast->cancel();
-    QDialog::done(result);
+    QString error;
+    if (!appendNewMember(Dm->DbGomast, gono, name, Clock::today(), &error)) {
+        Msg::error(parent, error);
+        return false;
+    }
+    TFrmGoInput form(parent);
+    return form.exec() == QDialog::Accepted;
+}
+
+bool TFrmGoInput::editCurrent(QWidget *parent)
+{
+    if (!startEdit(parent, Dm->DbGomast))
+        return false;
+    TFrmGoInput form(parent);
+    return form.exec() == QDialog::Accepted;
 }
 
 void TFrmGoInput::lookUpPostalCode(QLineEdit *postBox, QLineEdit *line1, QLineEdit *line2)
@@ -308,19 +321,6 @@ bool TFrmGoInput::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-namespace {
-bool openNewMember(QWidget *parent, const QString &gono, const QString &name)
-{
-    QString error;
-    if (!appendNewMember(Dm->DbGomast, gono, name, Clock::today(), &error)) {
-        Msg::error(parent, error);
-        return false;
-    }
-    TFrmGoInput form(parent);
-    return form.exec() == QDialog::Accepted;
-}
-} // namespace
-
 bool AddMember(QWidget *parent, const QString &name)
 {
     QString error;
@@ -330,12 +330,12 @@ bool AddMember(QWidget *parent, const QString &name)
         Msg::error(parent, error);
         return false;
     }
-    return openNewMember(parent, *gono, name);
+    return TFrmGoInput::appendNew(parent, *gono, name);
 }
 
 bool AddCardMember(QWidget *parent, const QString &cardNumber)
 {
-    return openNewMember(parent, cardNumber, QString());
+    return TFrmGoInput::appendNew(parent, cardNumber, QString());
 }
 
 } // namespace members

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/core/TSolarLunar.h"
+#include "app/ui/EntryForm.h"
 #include "app/ui/FieldBinder.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLineEdit;
@@ -17,13 +16,16 @@ class JunoBox;
 
 namespace members {
 
-// "회원 [등록 / 수정]": a member's record, new or existing. The caller has put
-// the member table into append or edit state; confirming posts it.
-class TFrmGoInput : public QDialog
+// "회원 [등록 / 수정]": a member's record, new or existing; confirming posts it.
+class TFrmGoInput : public app::EntryForm
 {
     Q_OBJECT
 public:
     explicit TFrmGoInput(QWidget *parent = nullptr);
+
+    // A new member with this number and name, joined today.
+    static bool appendNew(QWidget *parent, const QString &gono, const QString &name);
+    static bool editCurrent(QWidget *parent);
 
     QTabWidget *PageControl = nullptr;
     QLineEdit *edtGono = nullptr;
@@ -77,7 +79,6 @@ public:
     void cbEmChange();
 
 protected:
-    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -16,7 +16,8 @@ using namespace app;
 
 namespace sales {
 
-TFrmDamdangInput::TFrmDamdangInput(QWidget *parent) : QDialog(parent), m_binder(Dm->DbDamdang)
+TFrmDamdangInput::TFrmDamdangInput(QWidget *parent)
+    : EntryForm(Dm->DbDamdang, parent), m_binder(Dm->DbDamdang)
 {
     setWindowTitle("트레이너 [추가/수정]");
     edtName = new QLineEdit(this);
@@ -74,6 +75,25 @@ TFrmDamdangInput::TFrmDamdangInput(QWidget *parent) : QDialog(parent), m_binder(
     edtName->setFocus();
 }
 
+bool TFrmDamdangInput::appendNew(QWidget *parent)
+{
+    QString error;
+    if (!appendTrainer(Dm->DbDamdang, &error)) {
+        Msg::warning(parent, error);
+        return false;
+    }
+    TFrmDamdangInput form(parent);
+    return form.exec() == QDialog::Accepted;
+}
+
+bool TFrmDamdangInput::editCurrent(QWidget *parent)
+{
+    if (!startEdit(parent, Dm->DbDamdang))
+        return false;
+    TFrmDamdangInput form(parent);
+    return form.exec() == QDialog::Accepted;
+}
+
 void TFrmDamdangInput::DBEdit2Exit(const JunoCheck &check)
 {
     edtBirthDay->setText(check.birthDate);
@@ -99,12 +119,6 @@ void TFrmDamdangInput::btnOkClick()
         return;
     }
     accept();
-}
-
-void TFrmDamdangInput::done(int result)
-{
-    Dm->DbDamdang->cancel();
-    QDialog::done(result);
 }
 
 } // namespace sales

@@ -2,9 +2,8 @@
 
 #include "app/core/ResidentNumber.h"
 #include "app/core/TSolarLunar.h"
+#include "app/ui/EntryForm.h"
 #include "app/ui/FieldBinder.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLineEdit;
@@ -16,12 +15,16 @@ class JunoBox;
 
 namespace sales {
 
-// "트레이너 [추가/수정]": the trainer row that the list put into append or edit state.
-class TFrmDamdangInput : public QDialog
+// "트레이너 [추가/수정]": one trainer row, in append or edit state.
+class TFrmDamdangInput : public app::EntryForm
 {
     Q_OBJECT
 public:
     explicit TFrmDamdangInput(QWidget *parent = nullptr);
+
+    // A new trainer numbered after the highest code.
+    static bool appendNew(QWidget *parent);
+    static bool editCurrent(QWidget *parent);
 
     QLineEdit *edtName = nullptr;
     app::JunoBox *DBEdit2 = nullptr;
@@ -37,9 +40,6 @@ public:
     void DBEdit2Exit(const app::JunoCheck &check);
     void DBComboBox1Change();
     void btnOkClick();
-
-protected:
-    void done(int result) override;
 
 private:
     app::FieldBinder m_binder;

@@ -6,7 +6,8 @@ class QPushButton;
 
 namespace app {
 class DataGrid;
-}
+class ListScreen;
+} // namespace app
 
 namespace sales {
 
@@ -27,6 +28,9 @@ public:
     void btnEditClick();
     void btnDeleteClick();
     void btnCloseClick() { reject(); }
+
+private:
+    app::ListScreen *m_list = nullptr;
 };
 
 } // namespace sales

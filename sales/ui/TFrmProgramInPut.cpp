@@ -31,7 +31,8 @@ QLineEdit *readOnlyBox(QWidget *parent)
 }
 } // namespace
 
-TFrmProgramInPut::TFrmProgramInPut(QWidget *parent) : QDialog(parent), m_binder(Dm->DbProgram)
+TFrmProgramInPut::TFrmProgramInPut(QWidget *parent)
+    : EntryForm(Dm->DbProgram, parent), m_binder(Dm->DbProgram)
 {
     setWindowTitle("프로그램 [등록/수정]");
     edtProgramCode = readOnlyBox(this);
@@ -115,6 +116,25 @@ TFrmProgramInPut::TFrmProgramInPut(QWidget *parent) : QDialog(parent), m_binder(
     edtProgramName->setFocus();
 }
 
+bool TFrmProgramInPut::appendNew(QWidget *parent)
+{
+    QString error;
+    if (!appendProgram(Dm->DbProgram, &error)) {
+        Msg::warning(parent, error);
+        return false;
+    }
+    TFrmProgramInPut form(parent);
+    return form.exec() == QDialog::Accepted;
+}
+
+bool TFrmProgramInPut::editCurrent(QWidget *parent)
+{
+    if (!startEdit(parent, Dm->DbProgram))
+        return false;
+    TFrmProgramInPut form(parent);
+    return form.exec() == QDialog::Accepted;
+}
+
 DataGrid *TFrmProgramInPut::pickList(Attribute attribute) const
 {
     for (const AttributeBoxes &a : m_attributes)
@@ -192,12 +212,6 @@ void TFrmProgramInPut::btnOkClick()
         return;
     }
     accept();
-}
-
-void TFrmProgramInPut::done(int result)
-{
-    Dm->DbProgram->cancel();
-    QDialog::done(result);
 }
 
 } // namespace sales

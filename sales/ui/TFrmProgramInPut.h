@@ -1,9 +1,8 @@
 #pragma once
 
+#include "app/ui/EntryForm.h"
 #include "app/ui/FieldBinder.h"
 #include "sales/core/ProgramAttributes.h"
-
-#include <QDialog>
 
 class QLineEdit;
 class QPushButton;
@@ -14,13 +13,17 @@ class DataGrid;
 
 namespace sales {
 
-// "프로그램 [등록/수정]": the program row that the catalogue put into append or
-// edit state. Enter in an attribute's code box picks the code from its list.
-class TFrmProgramInPut : public QDialog
+// "프로그램 [등록/수정]": one program row, in append or edit state. Enter in an
+// attribute's code box picks the code from its list.
+class TFrmProgramInPut : public app::EntryForm
 {
     Q_OBJECT
 public:
     explicit TFrmProgramInPut(QWidget *parent = nullptr);
+
+    // A new program numbered after the highest code.
+    static bool appendNew(QWidget *parent);
+    static bool editCurrent(QWidget *parent);
 
     QLineEdit *edtProgramCode = nullptr;
     QLineEdit *edtProgramName = nullptr;
@@ -42,7 +45,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void done(int result) override;
 
 private:
     struct AttributeBoxes

@@ -1,15 +1,12 @@
 #include "sales/ui/TFrmProgramInit.h"
 
 #include "app/core/TDm.h"
-#include "app/ui/DataGrid.h"
 #include "app/ui/Msg.h"
 #include "sales/core/CodeNumbering.h"
+#include "sales/core/ProgramAttributes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace app;
 
@@ -53,22 +50,17 @@ TFrmProgramInit::TFrmProgramInit(QWidget *parent) : QDialog(parent)
     auto *layout = new QGridLayout(this);
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QGroupBox(Panels[i].title, this);
-        *adds[i] = new QPushButton("추가", panel);
-        *edits[i] = new QPushButton("수정", panel);
-        *deletes[i] = new QPushButton("삭제", panel);
-        *grids[i] = new DataGrid(panel);
-        (*grids[i])->setDataSource(listOf(*Dm, Panels[i].attribute).source);
-        auto *buttons = new QHBoxLayout;
-        for (QPushButton *b : {*adds[i], *edits[i], *deletes[i]})
-            buttons->addWidget(b);
-        buttons->addStretch();
-        auto *column = new QVBoxLayout(panel);
-        column->addLayout(buttons);
-        column->addWidget(*grids[i]);
+        auto *list = new ListScreen({.source = listOf(*Dm, Panels[i].attribute).source,
+                                     .add = [this, i](QWidget *) { addCode(i); },
+                                     .edit = [this, i](QWidget *) { editCode(i); },
+                                     .removeQuestion = Panels[i].confirm},
+                                    panel);
+        *adds[i] = list->addButton("추가", {}, [list] { list->add(); });
+        *edits[i] = list->addButton("수정", {}, [list] { list->edit(); });
+        *deletes[i] = list->addButton("삭제", {}, [list] { list->remove(); });
+        *grids[i] = list->grid();
+        m_lists[i] = list;
         layout->addWidget(panel, i / 2, i % 2);
-        connect(*adds[i], &QPushButton::clicked, this, [this, i] { addCode(i); });
-        connect(*edits[i], &QPushButton::clicked, this, [this, i] { editCode(i); });
-        connect(*deletes[i], &QPushButton::clicked, this, [this, i] { deleteCode(i); });
     }
     resize(560, 480);
 }
@@ -94,8 +86,6 @@ void TFrmProgramInit::addCode(int panel)
 void TFrmProgramInit::editCode(int panel)
 {
     DataTable *list = panelList(panel);
-    if (list->isEmpty())
-        return;
     QString value = list->text(fieldsOf(Panels[panel].attribute).value);
     QString error;
     while (Msg::input(this, Panels[panel].caption, Panels[panel].editPrompt, &value)) {
@@ -103,15 +93,6 @@ void TFrmProgramInit::editCode(int panel)
             return;
         Msg::error(this, error);
     }
-}
-
-void TFrmProgramInit::deleteCode(int panel)
-{
-    DataTable *list = panelList(panel);
-    if (list->isEmpty())
-        return;
-    if (Msg::question(this, Panels[panel].confirm) && !list->remove())
-        Msg::error(this, list->lastError());
 }
 
 } // namespace sales

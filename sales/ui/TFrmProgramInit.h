@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/core/ProgramAttributes.h"
+#include "app/ui/ListScreen.h"
 
 #include <QDialog>
 
@@ -12,7 +12,8 @@ class DataGrid;
 
 namespace sales {
 
-// "프로그램 기초 항목": the four code lists a program's attributes are picked from.
+// "프로그램 기초 항목": the four code lists a program's attributes are picked from,
+// one list per panel; a value is added or changed through an input prompt.
 class TFrmProgramInit : public QDialog
 {
     Q_OBJECT
@@ -36,23 +37,24 @@ public:
     app::DataGrid *DBGrid3 = nullptr;
     app::DataGrid *DBGrid4 = nullptr;
 
-    void btnAdd1Click() { addCode(0); }
-    void btnEdit1Click() { editCode(0); }
-    void btnDelete1Click() { deleteCode(0); }
-    void btnAdd2Click() { addCode(1); }
-    void btnEdit2Click() { editCode(1); }
-    void btnDelete2Click() { deleteCode(1); }
-    void btnAdd3Click() { addCode(2); }
-    void btnEdit3Click() { editCode(2); }
-    void btnDelete3Click() { deleteCode(2); }
-    void btnAdd4Click() { addCode(3); }
-    void btnEdit4Click() { editCode(3); }
-    void btnDelete4Click() { deleteCode(3); }
+    void btnAdd1Click() { m_lists[0]->add(); }
+    void btnEdit1Click() { m_lists[0]->edit(); }
+    void btnDelete1Click() { m_lists[0]->remove(); }
+    void btnAdd2Click() { m_lists[1]->add(); }
+    void btnEdit2Click() { m_lists[1]->edit(); }
+    void btnDelete2Click() { m_lists[1]->remove(); }
+    void btnAdd3Click() { m_lists[2]->add(); }
+    void btnEdit3Click() { m_lists[2]->edit(); }
+    void btnDelete3Click() { m_lists[2]->remove(); }
+    void btnAdd4Click() { m_lists[3]->add(); }
+    void btnEdit4Click() { m_lists[3]->edit(); }
+    void btnDelete4Click() { m_lists[3]->remove(); }
 
 private:
     void addCode(int panel);
     void editCode(int panel);
-    void deleteCode(int panel);
+
+    app::ListScreen *m_lists[4] = {};
 };
 
 } // namespace sales

@@ -162,6 +162,18 @@ private slots:
         messages.answerYes();
         remove->click();
         QCOMPARE(disk.count(table), 0);
+
+        // The grid's keys act on this panel's own list.
+        messages.answerInput(value);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QCOMPARE(disk.scalar(rowSql).toString(), "0001/" + value);
+        messages.answerInput(changed);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(disk.scalar(rowSql).toString(), "0001/" + changed);
+        messages.answerYes();
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(messages.shown.last(), confirm);
+        QCOMPARE(disk.count(table), 0);
         QCOMPARE(messages.unanswered, 0);
     }
 

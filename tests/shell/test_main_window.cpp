@@ -254,7 +254,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, caption);
         TestAppDir dir;
-        dir.openDm();
+        dir.openDm()->DbSetUp->edit();
         ScriptedMessages messages;
         TFrmSetup f;
         const QHash<QString, QLineEdit *> boxes{

@@ -8,6 +8,13 @@
 
 namespace app {
 
+namespace {
+// How long a write waits for another desk's write to finish before it fails.
+// An action holds the lock for milliseconds, the status refresh of a club of
+// 100,000 members for about a second.
+constexpr int BusyTimeoutMs = 5000;
+} // namespace
+
 QString SqlConnection::databaseFile(const QString &dataDir)
 {
     return dataDir + "/Kinetrum.db";
@@ -39,8 +46,9 @@ bool SqlConnection::open(const QString &connectionName, const QString &dataDir, 
         return fail(
             "이 데이터는 더 새로운 버전의 프로그램으로 만들어졌습니다.\r프로그램을 업데이트한 뒤 사용하세요.",
             QString("데이터 버전 %1, 프로그램 버전 %2").arg(version).arg(Schema::Version));
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                               "PRAGMA busy_timeout=5000", "PRAGMA foreign_keys=OFF"}) {
+    for (const QString &pragma :
+         {QString("PRAGMA journal_mode=WAL"), QString("PRAGMA synchronous=FULL"),
+          QString("PRAGMA busy_timeout=%1").arg(BusyTimeoutMs), QString("PRAGMA foreign_keys=OFF")}) {
         if (!q.exec(pragma))
             return fail("데이터 파일을 열 수 없습니다.", q.lastError().text());
     }

@@ -1,3 +1,4 @@
+#include "app/core/SqlConnection.h"
 #include "app/core/TDm.h"
 #include "app/core/Transaction.h"
 #include "tests/support/ReaderConnection.h"
@@ -6,6 +7,10 @@
 #include <QAbstractItemModelTester>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <latch>
+#include <thread>
 
 using namespace app;
 
@@ -195,6 +200,59 @@ private slots:
             QVERIFY(!outer.commit());
         }
         QCOMPARE(other.count("Gomast"), 2);
+        // The helper: work that fails is rolled back and its reason kept.
+        QString error;
+        QVERIFY(!inTransaction(TDm::ConnectionName, &error, [&] {
+            error = "중단";
+            return insert("00006") && false;
+        }));
+        QCOMPARE(error, "중단");
+        QVERIFY(inTransaction(TDm::ConnectionName, &error, [&] { return insert("00007"); }));
+        QCOMPARE(other.count("Gomast"), 3);
+    }
+
+    // Another desk holding the write lock: a transaction waits for it, and when
+    // it waits in vain it fails at its beginning, before writing anything.
+    void transactionWaitsForAnotherWriter()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        ReaderConnection other(dir.dataDir());
+        std::latch locked(1);
+        std::jthread desk([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "second-desk");
+                db.setDatabaseName(SqlConnection::databaseFile(dir.dataDir()));
+                QSqlQuery q(db);
+                const bool begun = db.open() && q.exec("BEGIN IMMEDIATE") &&
+                                   q.exec("INSERT INTO Gomast (Gono) VALUES ('00001')");
+                locked.count_down();
+                QThread::msleep(300);
+                if (begun)
+                    q.exec("COMMIT");
+            }
+            QSqlDatabase::removeDatabase("second-desk");
+        });
+        locked.wait();
+        {
+            Transaction tx(TDm::ConnectionName);
+            QVERIFY2(tx.isActive(), qPrintable(tx.error()));
+            QVERIFY(QSqlQuery(dm->Database).exec("INSERT INTO Gomast (Gono) VALUES ('00002')"));
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(other.count("Gomast"), 2);
+
+        QVERIFY(QSqlQuery(dm->Database).exec("PRAGMA busy_timeout = 200")); // not the desk's seconds
+        other.exec("BEGIN IMMEDIATE");
+        other.exec("INSERT INTO Gomast (Gono) VALUES ('00003')");
+        {
+            Transaction tx(TDm::ConnectionName);
+            QVERIFY(!tx.isActive());
+            QVERIFY2(tx.error().startsWith("다른 자리에서 자료를 저장하고 있습니다."),
+                     qPrintable(tx.error()));
+        }
+        other.exec("COMMIT");
+        QCOMPARE(other.count("Gomast"), 3);
     }
 
     void dataSourceShowsLabelsAndAmounts()

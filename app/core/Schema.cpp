@@ -273,6 +273,12 @@ bool inCaseInsensitiveIndex(const TableDef &table, const QString &field)
     return false;
 }
 
+QString declaredColumn(const TableDef &table, const FieldDef &field)
+{
+    return Schema::columnSql(field,
+                             field.type == FieldType::Text && inCaseInsensitiveIndex(table, field.name));
+}
+
 } // namespace
 
 const FieldDef *TableDef::field(const QString &fieldName) const
@@ -340,8 +346,13 @@ QString Schema::createTableSql(const TableDef &table)
 {
     QStringList columns;
     for (const FieldDef &f : table.fields)
-        columns << columnSql(f, f.type == FieldType::Text && inCaseInsensitiveIndex(table, f.name));
+        columns << declaredColumn(table, f);
     return "CREATE TABLE " + quoted(table.name) + " (" + columns.join(", ") + ')';
+}
+
+QString Schema::addColumnSql(const TableDef &table, const FieldDef &field)
+{
+    return "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + declaredColumn(table, field);
 }
 
 QString Schema::createIndexSql(const TableDef &table, const IndexDef &index)

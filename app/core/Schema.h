@@ -67,6 +67,7 @@ const TableDef *find(const QString &name);
 // Column definition as used in CREATE TABLE and ALTER TABLE ADD.
 QString columnSql(const FieldDef &field, bool inCaseInsensitiveIndex);
 QString createTableSql(const TableDef &table);
+QString addColumnSql(const TableDef &table, const FieldDef &field);
 QString createIndexSql(const TableDef &table, const IndexDef &index);
 // The layout version this program writes and understands.
 constexpr int Version = 310;

@@ -54,10 +54,9 @@ bool Startup::prepare()
     TFrmSplash splash;
     splash.show();
     QApplication::processEvents();
-    CreatedTables created;
-    QString error = CreateTables(&created);
+    QString error = CreateTables();
     if (error.isEmpty())
-        error = UpgradeTables(created);
+        error = UpgradeTables();
     if (!error.isEmpty())
         return fail(error);
     QApplication::setApplicationName("키네트럼");

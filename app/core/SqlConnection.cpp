@@ -3,8 +3,11 @@
 #include "app/core/Schema.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace app {
 
@@ -13,6 +16,18 @@ namespace {
 // An action holds the lock for milliseconds, the status refresh of a club of
 // 100,000 members for about a second.
 constexpr int BusyTimeoutMs = 5000;
+
+// SQLite reads a double-quoted name that matches no column as a text constant,
+// so a column missing from a damaged table would read as its own name in every
+// row. Off, it is the error it is. Qt's driver on Debian uses this same library.
+bool refuseQuotedStrings(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return connection && sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK;
+}
 } // namespace
 
 QString SqlConnection::databaseFile(const QString &dataDir)
@@ -35,6 +50,8 @@ bool SqlConnection::open(const QString &connectionName, const QString &dataDir, 
     };
     if (!db.open())
         return fail("데이터 파일을 열 수 없습니다.", db.lastError().text());
+    if (!refuseQuotedStrings(db))
+        return fail("데이터 파일을 열 수 없습니다.", "SQLITE_DBCONFIG_DQS_DML");
     QSqlQuery q(db);
     // A file that is not a database fails on its first read.
     if (!q.exec("PRAGMA schema_version"))

@@ -50,6 +50,7 @@ struct TableDef
 {
     QString fileName; // the table's file name in the old layout, e.g. "Gomast.DB"
     QString name;     // the SQL table name, e.g. "Gomast"
+    QString title;    // what it holds, in the operator's words, e.g. "회원"
     QList<FieldDef> fields;
     QList<IndexDef> indexes; // secondary (and, for Temp, the unique key) in creation order
 

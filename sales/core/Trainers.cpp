@@ -5,6 +5,10 @@
 #include "app/core/ThisYearBirthday.h"
 #include "sales/core/CodeNumbering.h"
 
+using namespace app;
+
+namespace sales {
+
 bool appendTrainer(DataTable *trainers, QString *error)
 {
     const QString code = nextCodeAfterHighest(trainers, "IDamdangNo", "DamdangNo", error);
@@ -29,3 +33,5 @@ std::optional<QString> trainerYearBirthday(const QString &birthDay, const QStrin
         return std::nullopt;
     return ThisYearBirthday(birthDay.trimmed(), kind, converter);
 }
+
+} // namespace sales

@@ -15,7 +15,7 @@ class DataTable;
 
 // Ties the boxes of a screen to fields of a table's current or edit row:
 // load() fills them, store() writes them back. Text boxes are limited to the
-// field's width; money boxes show thousands separators.
+// field's width; money boxes show every decimal with thousands separators.
 class FieldBinder
 {
 public:

@@ -16,9 +16,8 @@ MoneyBox::MoneyBox(QWidget *parent) : QLineEdit(parent)
 
 void MoneyBox::setValue(double value)
 {
-    setText(formatAmountExact(value));
-    if (hasFocus())
-        setText(number());
+    const QString shown = formatAmountExact(value);
+    setText(hasFocus() ? StripText(shown, ",") : shown);
 }
 
 QString MoneyBox::number() const

@@ -1,7 +1,5 @@
 #include "app/ui/KeyboardFilter.h"
 
-#include "app/core/TextRules.h"
-
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -14,7 +12,6 @@
 namespace app {
 
 namespace {
-const char *MoneyProperty = "kinetrumMoney";
 
 bool movesOnEnter(QObject *o)
 {
@@ -56,16 +53,6 @@ void KeyboardFilter::install(QWidget *form)
             child->installEventFilter(filter);
 }
 
-void KeyboardFilter::markMoney(QLineEdit *box)
-{
-    box->setProperty(MoneyProperty, true);
-}
-
-bool KeyboardFilter::isMoney(const QLineEdit *box)
-{
-    return box->property(MoneyProperty).toBool();
-}
-
 void KeyboardFilter::installListKeys(QWidget *grid, const ListActions &actions)
 {
     QHash<int, std::function<void()>> keys;
@@ -87,11 +74,6 @@ void KeyboardFilter::installKeys(QWidget *widget, const QHash<int, std::function
 
 bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && edit->property(MoneyProperty).toBool())
-            edit->setText(StripText(edit->text(), ","));
-        return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);

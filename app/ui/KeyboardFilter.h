@@ -4,7 +4,6 @@
 #include <QObject>
 #include <functional>
 
-class QLineEdit;
 class QWidget;
 
 namespace app {
@@ -22,8 +21,7 @@ struct ListActions
 };
 
 // The keyboard conventions of every screen. In entry dialogs Enter goes to the
-// next box (and presses a focused button), Up and Down to the previous and next text box, and a money box
-// drops its thousands separators when entered so the number can be edited.
+// next box (and presses a focused button), Up and Down to the previous and next text box.
 // List screens get their grid keys.
 class KeyboardFilter : public QObject
 {
@@ -31,8 +29,6 @@ class KeyboardFilter : public QObject
 public:
     // Call once the form's boxes exist.
     static void install(QWidget *form);
-    static void markMoney(QLineEdit *box);
-    static bool isMoney(const QLineEdit *box);
     // The list-screen keys on a grid.
     static void installListKeys(QWidget *grid, const ListActions &actions);
     // A screen's own key table on a widget: each key (without modifiers) runs its action.

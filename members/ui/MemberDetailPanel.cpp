@@ -1,6 +1,6 @@
 #include "members/ui/MemberDetailPanel.h"
 
-#include "app/ui/KeyboardFilter.h"
+#include "app/ui/MoneyBox.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -77,10 +77,6 @@ QGridLayout *MemberDetailPanel::buildBoxes()
         grid->addWidget(label(text, *box), row, column);
         grid->addWidget(*box, row, column + 1);
     }
-    for (QLineEdit *money : {edtOutPay, edtMiPay, edtBonusJanPay}) {
-        KeyboardFilter::markMoney(money);
-        money->setAlignment(Qt::AlignRight);
-    }
     ++row;
     edtJuso11 = readOnlyBox("Juso11");
     edtJuso12 = readOnlyBox("Juso12");
@@ -100,7 +96,8 @@ QGridLayout *MemberDetailPanel::buildBoxes()
 
 QLineEdit *MemberDetailPanel::readOnlyBox(const QString &field)
 {
-    auto *box = new QLineEdit(this);
+    const bool money = QStringList{"OutPay", "MiPay", "BonusJanPay"}.contains(field);
+    QLineEdit *box = money ? new MoneyBox(this) : new QLineEdit(this);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     m_binder.bind(box, field);

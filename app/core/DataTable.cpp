@@ -455,4 +455,13 @@ bool DataTable::refresh()
     return true;
 }
 
+void DataTable::refreshCurrent()
+{
+    if (m_state != State::Browse || m_row < 0)
+        return;
+    m_cache.remove(m_keys[m_row]);
+    emit rowChanged(m_row);
+    emit currentChanged();
+}
+
 } // namespace app

@@ -73,6 +73,10 @@ public:
     bool remove();
     // Reloads the rows, staying on the current row when it still exists.
     bool refresh();
+    // Reads the current row again after a commit changed it, and lets the
+    // tables that follow it reload theirs; the order and the other rows stay,
+    // so it costs one row however large the table is.
+    void refreshCurrent();
 
     QString lastError() const { return m_error; }
 
@@ -83,6 +87,7 @@ public:
 signals:
     void currentChanged();
     void reloaded();
+    void rowChanged(int row);
     void stateChanged();
 
 private:

@@ -121,7 +121,13 @@ const QVector<QVariant> *DataTable::fetch(int row) const
     if (m_cache.size() > CacheLimit)
         m_cache.clear();
     const int start = row - row % BlockSize;
-    const int end = std::min<int>(start + BlockSize, m_keys.size());
+    readRows(start, std::min<int>(start + BlockSize, m_keys.size()));
+    found = m_cache.constFind(m_keys[row]);
+    return found != m_cache.constEnd() ? &found.value() : nullptr;
+}
+
+void DataTable::readRows(int start, int end) const
+{
     QStringList fields, marks;
     for (const FieldDef &f : m_def.fields)
         fields << quoted(f.name);
@@ -134,15 +140,13 @@ const QVector<QVariant> *DataTable::fetch(int row) const
     for (int i = start; i < end; ++i)
         q.addBindValue(m_keys[i]);
     if (!q.exec())
-        return nullptr;
+        return;
     while (q.next()) {
         QVector<QVariant> values(m_def.fields.size());
         for (int i = 0; i < values.size(); ++i)
             values[i] = q.value(i + 1);
         m_cache.insert(q.value(0).toLongLong(), values);
     }
-    found = m_cache.constFind(m_keys[row]);
-    return found != m_cache.constEnd() ? &found.value() : nullptr;
 }
 
 void DataTable::setRow(int row)
@@ -460,6 +464,7 @@ void DataTable::refreshCurrent()
     if (m_state != State::Browse || m_row < 0)
         return;
     m_cache.remove(m_keys[m_row]);
+    readRows(m_row, m_row + 1);
     emit rowChanged(m_row);
     emit currentChanged();
 }

@@ -96,6 +96,8 @@ private:
     void setState(State state);
     bool fail(const QString &message);
     const QVector<QVariant> *fetch(int row) const;
+    // Reads rows [start, end) of the order into the cache.
+    void readRows(int start, int end) const;
     QString orderSql() const;
     QVariant stored(const FieldDef &field, const QVariant &value, bool *ok) const;
 

@@ -2,6 +2,7 @@
 
 #include "app/core/DataTable.h"
 #include "sales/core/DeskAction.h"
+#include "sales/core/LedgerKinds.h"
 #include "sales/core/MemberRows.h"
 
 using namespace app;
@@ -10,7 +11,7 @@ namespace sales {
 
 bool appendCouponSale(DataTable *coupons, const DataTable &members, QString *error)
 {
-    return appendMemberRow(coupons, members, {{"OutPay", 0}, {"Cnt", 0}, {"PayGubun", "현금"}}, error);
+    return appendMemberRow(coupons, members, {{"OutPay", 0}, {"Cnt", 0}, {"PayGubun", PaidInCash}}, error);
 }
 
 bool saveCouponSale(DataTable *coupons, DataTable *members, const QString &saleDate, const QDateTime &now,

@@ -3,6 +3,7 @@
 #include "app/core/DataTable.h"
 #include "app/core/DateTexts.h"
 #include "sales/core/DeskAction.h"
+#include "sales/core/LedgerKinds.h"
 #include "sales/core/MemberRows.h"
 #include "sales/core/MoneyInput.h"
 
@@ -46,7 +47,7 @@ bool appendRegistration(DataTable *registrations, const DataTable &members, cons
                             {"InPay", 0},
                             {"MiPay", 0},
                             {"GDate", DateText(today)},
-                            {"PayGubun", "현금"},
+                            {"PayGubun", PaidInCash},
                             {"StartTime", "00:00"},
                             {"EndTime", "24:00"}},
                            error);

@@ -10,7 +10,7 @@ using namespace sales;
 namespace {
 const RegistrationBoxes March{"2024-03-15", "2024-03-01", "2024-03-31", "06:00", "22:00"};
 
-// A registration of the member shown, typed into the dialog and saved.
+// A registration of the member shown, typed into the dialog and saved; no program picked, as the desk may.
 bool saveNew(DeskFixture &desk, const RegistrationBoxes &boxes, double charged, double owing, QString *error)
 {
     DataTable *registrations = desk.dm->DbRegistry;

@@ -1,5 +1,7 @@
 #include "app/core/DataTable.h"
 
+#include "app/core/StorageErrors.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +20,16 @@ QString quoted(const QString &identifier)
 {
     return '"' + identifier + '"';
 }
+
+// A statement that cannot be prepared keeps that error, not exec's "Parameter count mismatch".
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
 } // namespace
 
 DataTable::DataTable(const QString &connectionName, const TableDef &def, QObject *parent)
@@ -28,9 +40,10 @@ DataTable::DataTable(const QString &connectionName, const TableDef &def, QObject
 bool DataTable::open()
 {
     m_state = State::Browse;
-    if (!loadKeys()) {
+    QString error;
+    if (!loadKeys(&error)) {
         m_state = State::Inactive;
-        return false;
+        return fail(error);
     }
     first();
     emit reloaded();
@@ -65,7 +78,7 @@ void DataTable::setMaster(DataTable *master, const QString &field)
             return;
         if (m_state != State::Browse)
             cancel();
-        loadKeys();
+        reload();
         emit reloaded();
         first();
     };
@@ -84,7 +97,7 @@ QString DataTable::orderSql() const
     return parts.join(", ") + ", rowid";
 }
 
-bool DataTable::loadKeys()
+bool DataTable::loadKeys(QString *error)
 {
     m_cache.clear();
     m_keys.clear();
@@ -101,17 +114,37 @@ bool DataTable::loadKeys()
     sql += " ORDER BY " + orderSql();
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(sql);
-    if (m_master)
-        q.addBindValue(masterValue);
-    if (!q.exec())
-        return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
-    while (q.next())
+    const bool read = run(q, sql, m_master ? QVariantList{masterValue} : QVariantList());
+    while (read && q.next())
         m_keys.append(q.value(0).toLongLong());
+    // A row that cannot be read ends the scan early with an error.
+    if (!read || q.lastError().isValid()) {
+        m_keys.clear();
+        *error = QString("%1: %2").arg(m_def.fileName, q.lastError().text());
+        return false;
+    }
     return true;
 }
 
-const QVector<QVariant> *DataTable::fetch(int row) const
+// Reloading the keys of an open table; open() itself hands its failure to its caller.
+bool DataTable::reload()
+{
+    QString error;
+    return loadKeys(&error) || readFailed(error);
+}
+
+bool DataTable::readFailed(const QString &engineError) const
+{
+    const QString action = QString("%1 자료를 읽을 수 없습니다.").arg(m_def.title);
+    m_error = action + "\r\r" + engineError;
+    if (!m_readReported) {
+        m_readReported = true;
+        StorageErrors::report(action, engineError);
+    }
+    return false;
+}
+
+const QVector<QVariant> *DataTable::fetch(int row, bool *failed) const
 {
     if (row < 0 || row >= m_keys.size())
         return nullptr;
@@ -121,32 +154,41 @@ const QVector<QVariant> *DataTable::fetch(int row) const
     if (m_cache.size() > CacheLimit)
         m_cache.clear();
     const int start = row - row % BlockSize;
-    readRows(start, std::min<int>(start + BlockSize, m_keys.size()));
+    if (!readRows(start, std::min<int>(start + BlockSize, m_keys.size()))) {
+        if (failed)
+            *failed = true;
+        return nullptr;
+    }
     found = m_cache.constFind(m_keys[row]);
     return found != m_cache.constEnd() ? &found.value() : nullptr;
 }
 
-void DataTable::readRows(int start, int end) const
+bool DataTable::readRows(int start, int end) const
 {
     QStringList fields, marks;
+    QVariantList keys;
     for (const FieldDef &f : m_def.fields)
         fields << quoted(f.name);
-    for (int i = start; i < end; ++i)
+    for (int i = start; i < end; ++i) {
         marks << "?";
+        keys << m_keys[i];
+    }
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(QString("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                  .arg(fields.join(", "), quoted(m_def.name), marks.join(',')));
-    for (int i = start; i < end; ++i)
-        q.addBindValue(m_keys[i]);
-    if (!q.exec())
-        return;
-    while (q.next()) {
+    const bool read = run(q,
+                          QString("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                              .arg(fields.join(", "), quoted(m_def.name), marks.join(',')),
+                          keys);
+    while (read && q.next()) {
         QVector<QVariant> values(m_def.fields.size());
         for (int i = 0; i < values.size(); ++i)
             values[i] = q.value(i + 1);
         m_cache.insert(q.value(0).toLongLong(), values);
     }
+    if (!read || q.lastError().isValid())
+        return readFailed(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
+    m_readReported = false;
+    return true;
 }
 
 void DataTable::setRow(int row)
@@ -323,12 +365,11 @@ bool DataTable::locate(const QString &field, const QVariant &value)
     sql += " ORDER BY " + orderSql();
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(sql);
-    q.addBindValue(value);
+    QVariantList values{value};
     if (m_master)
-        q.addBindValue(m_master->value(m_masterField));
-    if (!q.exec())
-        return fail(q.lastError().text());
+        values << m_master->value(m_masterField);
+    if (!run(q, sql, values))
+        return readFailed(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     while (q.next())
         if (moveToKey(q.value(0).toLongLong()))
             return true;
@@ -357,8 +398,11 @@ bool DataTable::edit()
 {
     if (m_state == State::Edit || m_state == State::Insert)
         return true;
-    const QVector<QVariant> *values = fetch(m_row);
-    if (m_state != State::Browse || !values)
+    bool failed = false;
+    const QVector<QVariant> *values = m_state == State::Browse ? fetch(m_row, &failed) : nullptr;
+    if (failed)
+        return false;
+    if (!values)
         return fail(QString("%1: 고칠 자료가 없습니다.").arg(m_def.fileName));
     m_buffer = *values;
     m_modified = QBitArray(m_def.fields.size());
@@ -383,31 +427,29 @@ bool DataTable::post()
         names << quoted(f.name);
         values << m_buffer[i];
     }
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
     qint64 key = currentKey();
+    QString sql;
     if (m_state == State::Insert) {
         for (int i = 0; i < names.size(); ++i)
             marks << "?";
-        q.prepare(names.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_def.name))
-                                  : QString("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(quoted(m_def.name), names.join(", "), marks.join(", ")));
+        sql = names.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_def.name))
+                              : QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(quoted(m_def.name), names.join(", "), marks.join(", "));
     } else {
         if (names.isEmpty()) {
             setState(State::Browse);
             return true;
         }
-        q.prepare(
-            QString("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted(m_def.name), names.join(" = ?, ")));
+        sql = QString("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted(m_def.name), names.join(" = ?, "));
         values << key;
     }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!run(q, sql, values))
         return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     if (m_state == State::Insert)
         key = q.lastInsertId().toLongLong();
     setState(State::Browse);
-    loadKeys();
+    reload();
     emit reloaded();
     const qsizetype found = m_keys.indexOf(key);
     setRow(found >= 0 ? int(found) : m_row);
@@ -433,9 +475,7 @@ bool DataTable::remove()
     if (key == 0)
         return fail(QString("%1: 지울 자료가 없습니다.").arg(m_def.fileName));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QString("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def.name)));
-    q.addBindValue(key);
-    if (!q.exec())
+    if (!run(q, QString("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def.name)), {key}))
         return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     setState(State::Browse);
     m_keys.remove(m_row);
@@ -451,7 +491,7 @@ bool DataTable::refresh()
         return true;
     const qint64 key = currentKey();
     const int row = m_row;
-    if (!loadKeys())
+    if (!reload())
         return false;
     emit reloaded();
     const qsizetype found = m_keys.indexOf(key);

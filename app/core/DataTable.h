@@ -16,6 +16,13 @@ namespace app {
 //
 // It keeps only the row keys of its order in memory and fetches the rows that
 // are read, a block at a time, so a table of 100,000 members opens at once.
+//
+// A read that fails after open() (rows for a grid or a value, keys reloaded
+// when the master moves, after a post or on refresh) leaves its reason in
+// lastError() and is reported through StorageErrors, once: the table stays
+// quiet about further failures until it reads rows again, so a grid asking
+// for forty rows of a broken table raises one message. The failed rows read
+// as empty.
 class DataTable : public QObject
 {
     Q_OBJECT
@@ -67,6 +74,7 @@ public:
     bool locate(const QString &field, const QVariant &value);
 
     bool append();
+    // False with the read's failure when the row cannot be read.
     bool edit();
     bool post();
     void cancel();
@@ -91,13 +99,16 @@ signals:
     void stateChanged();
 
 private:
-    bool loadKeys();
+    bool loadKeys(QString *error);
+    bool reload();
     void setRow(int row);
     void setState(State state);
     bool fail(const QString &message);
-    const QVector<QVariant> *fetch(int row) const;
-    // Reads rows [start, end) of the order into the cache.
-    void readRows(int start, int end) const;
+    bool readFailed(const QString &engineError) const;
+    // nullptr when there is no such row, or when the read fails (then *failed is set).
+    const QVector<QVariant> *fetch(int row, bool *failed = nullptr) const;
+    // Reads rows [start, end) of the order into the cache; a failure is reported as fetch's.
+    bool readRows(int start, int end) const;
     QString orderSql() const;
     QVariant stored(const FieldDef &field, const QVariant &value, bool *ok) const;
 
@@ -113,7 +124,9 @@ private:
     bool m_bof = true;
     QVector<QVariant> m_buffer;
     QBitArray m_modified;
-    QString m_error;
+    // Reads for const accessors record their failure too.
+    mutable QString m_error;
+    mutable bool m_readReported = false;
     mutable QHash<qint64, QVector<QVariant>> m_cache;
 };
 

@@ -46,6 +46,7 @@ QList<TableDef> buildTables()
     QList<TableDef> t;
     t.append({"Account.DB",
               "Account",
+              "금전출납",
               {A("No"), N("No2", {}, Hidden), T("GDate", 10, "월일"), T("GaejungCode", 4, "코드"),
                T("GaejungName", 30, "계정명"), T("InOutText", 30, "출납 내용"), N("Inpay", "수입 금액"),
                N("Outpay", "지출 금액"), N("Janpay", "잔 액")},
@@ -53,22 +54,26 @@ QList<TableDef> buildTables()
     t.append(
         {"GAEJUNG.DB",
          "GAEJUNG",
+         "계정코드",
          {A("No"), T("GaejungCode", 4, "계정코드"), T("GaejungName", 30, "계정명"), T("InorOut", 10, "구분")},
          {Ix("iGaejungCode", "GaejungCode")}});
     t.append({"Daesang.DB",
               "Daesang",
+              "대상 코드",
               {A("No"), T("DaesangCode", 4, "코드"), T("Daesang", 20, "대  상")},
               {Ix("IDaesangCode", "DaesangCode")}});
     t.append({"DamDang.DB",
               "DamDang",
+              "담당자",
               {A("No"), T("DamdangNo", 4, "코드"), T("DamdangName", 20, "성명"), T("Tel1", 15, "전화"),
                T("Tel2", 15, "전화"), T("Tel3", 15, "전화"), T("Juno", 14, "주민등록번호"),
                T("BirthDay", 10, "생 일"), T("Em", 2, "양음"), T("yBirthDay", 10, "올해생일"),
                T("Post1", 7, "우편번호"), T("Juso1", 40, "주소1"), T("Juso2", 40, "주소2"), N("Pay", "급여")},
               {Ix("IDamdangNo", "DamdangNo"), Ix("IDamdangName", "DamdangName")}});
-    t.append({"Email.DB", "Email", {A("No"), T("Name", 20), T("Email", 40)}, {}});
+    t.append({"Email.DB", "Email", "이메일", {A("No"), T("Name", 20), T("Email", 40)}, {}});
     t.append({"Gomast.DB",
               "Gomast",
+              "회원",
               {A("No"),
                T("Gono", 20, "고객번호"),
                T("DamdangNo", 4, "담당번호"),
@@ -126,10 +131,12 @@ QList<TableDef> buildTables()
                {"IStatus_Gubun", {{"Status", false}, {"Gubun", false}}, false, false}}});
     t.append({"Gubun.DB",
               "Gubun",
+              "구분 코드",
               {A("No"), T("GubunCode", 4, "코드"), T("Gubun", 20, "구 분")},
               {Ix("IGubunCode", "GubunCode")}});
     t.append({"Inout.DB",
               "Inout",
+              "상품 판매·입금",
               {A("No"), T("Gjong", 20, "구분"), T("GDate", 10, "월일"), T("GMonth", 10, {}, Hidden),
                T("GWeek", 2, "요일"), T("GTime", 10, "시간"), T("Gono", 20, {}, Hidden),
                T("Name", 20, {}, Hidden), T("SangCode", 20, "상품코드"), T("SangPumName", 20, "상품명"),
@@ -138,12 +145,14 @@ QList<TableDef> buildTables()
               {IxGonoDate("IGono_Gdate", "GDate")}});
     t.append({"Inout2.DB",
               "Inout2",
+              "입장권 판매",
               {A("No"), T("GDate", 10, "입장일"), T("GMonth", 10, {}, Hidden), T("GWeek", 2, "요일"),
                T("GTime", 10, "시간"), T("SangCode", 20, "코드", Hidden), T("SangPumName", 20, "프로그램명"),
                N("Danga", "금액"), N("su", "인원"), N("OutPay", "합계금액")},
               {Ix("IGdate", "GDate")}});
     t.append({"Inout3.DB",
               "Inout3",
+              "쿠폰 판매",
               {A("No"), T("GDate", 10, "판매일"), T("GMonth", 10, {}, Hidden), T("GWeek", 2, "요일"),
                T("GTime", 10, "시간"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden),
                T("SangPumName", 20, "상품명"), N("OutPay", "금액"), N("Point", "포인트", Hidden),
@@ -151,6 +160,7 @@ QList<TableDef> buildTables()
               {IxGonoDate("IGono_Gdate", "GDate")}});
     t.append({"Program.DB",
               "Program",
+              "프로그램",
               {A("No"), T("ProgramCode", 4, "코  드", Hidden), T("ProgramName", 20, "프로그램명"),
                T("GubunCode", 4, "구분코드", Hidden), T("Gubun", 20, "구분명"),
                T("WeekCode", 4, "요일코드", Hidden), T("Week", 20, "요일"),
@@ -159,20 +169,23 @@ QList<TableDef> buildTables()
               {Ix("IProgramName", "ProgramName"), Ix("IProgramCode", "ProgramCode")}});
     t.append({"Program2.DB",
               "Program2",
+              "입장권",
               {A("No"), T("ProgramCode", 4, "코드"), T("ProgramName", 20, "프로그램명"), N("Pay", "금액")},
               {Ix("IProgramName", "ProgramName"), Ix("IProgramCode", "ProgramCode")}});
     t.append({"ProramTime.DB",
               "ProramTime",
+              "시간 코드",
               {A("No"), T("TimeCode", 4, "코드"), I("ProgramTime", "기간")},
               {Ix("ITimeCode", "TimeCode")}});
     const QList<FieldDef> lockerFields{A("No"),       I("RacaNo"),    T("Gono", 20),
                                        T("Name", 20), T("sDate", 10), T("eDate", 10),
                                        N("Pay"),      N("prePay"),    L("Status")};
     const QList<IndexDef> lockerIndexes{Ix("IGono", "Gono"), Ix("IRacaNo", "RacaNo")};
-    t.append({"Raca.DB", "Raca", lockerFields, lockerIndexes});
-    t.append({"Raca1.DB", "Raca1", lockerFields, lockerIndexes});
+    t.append({"Raca.DB", "Raca", "남자 라카", lockerFields, lockerIndexes});
+    t.append({"Raca1.DB", "Raca1", "여자 라카", lockerFields, lockerIndexes});
     t.append({"RacaUsed.DB",
               "RacaUsed",
+              "라카 사용 내역",
               {A("No"), T("Gubun", 10, "구분"), T("GDate", 10, "판매일"), T("GMonth", 10, {}, Hidden),
                T("Gtime", 10, {}, Hidden), I("RacaNo", "라카번호"), T("Gono", 20, {}, Hidden),
                T("Name", 20, {}, Hidden), T("sDate", 10, "시작일"), T("eDate", 10, "만료일"),
@@ -180,6 +193,7 @@ QList<TableDef> buildTables()
               {IxGonoDate("IGono_GDate", "GDate")}});
     t.append({"Registry.db",
               "Registry",
+              "프로그램 등록",
               {A("No"),
                T("ProgramCode", 10, "코 드", Hidden),
                T("ProgramName", 30, "프로그램명"),
@@ -210,10 +224,12 @@ QList<TableDef> buildTables()
               {IxGonoDate("IGono_Gdate", "GDate")}});
     t.append({"SangMast.DB",
               "SangMast",
+              "상품",
               {A("No"), T("SangCode", 20, "상품코드"), T("SangPumName", 20, "상품명"), N("Pay", "금액")},
               {Ix("ISangPumName", "SangPumName"), Ix("ISangCode", "SangCode")}});
     t.append({"Setup.DB",
               "Setup",
+              "환경 설정",
               {A("No"), T("Reader", 10, "종  류"), T("Port", 4, "사용포트"), N("ReadStart", "유효자리"),
                N("ReadEnd", "유효자리"), N("CashRate", "현금 적립율"), N("CreditRate", "카드적립율"),
                N("IncentRate"), N("BirthChk", "생일 체크 기간"), N("MarryChk"), T("BackupDate", 10),
@@ -223,34 +239,40 @@ QList<TableDef> buildTables()
               {}});
     t.append({"Temp.DB",
               "Temp",
+              "일일 매출 집계",
               {T("Gdate", 10), N("ProPayCash"), N("ProPayCredit"), N("CupPayCash"), N("CupPayCredit"),
                N("SalePayCash"), N("SalePayCredit"), N("SalePayPoint"), N("IpjangPay"), N("RacaPay"),
                N("TotalCashPay"), N("TotalCreditPay"), N("ProMiPay")},
               {{"IGdate", {{"Gdate", false}}, true, false}}});
     t.append({"User.DB",
               "User",
+              "사업자 정보",
               {A("No"), T("Sangho", 40, "상  호"), T("SaNo", 12, "등록번호"), T("Uptae", 30, "업  태"),
                T("Jongmok", 30, "종  목"), T("Name", 10, "대  표"), T("Post", 7, "주  소"),
                T("Juso1", 40, "주  소"), T("Juso2", 40, "주  소"), T("Juso", 26), T("Tel", 14, "전  화"),
                T("Fax", 14, "팩  스")},
               {}});
-    t.append({"Emoticon.DB", "Emoticon", {A("Num"), I("Gubun"), T("aText", 80)}, {}});
+    t.append({"Emoticon.DB", "Emoticon", "이모티콘", {A("Num"), I("Gubun"), T("aText", 80)}, {}});
     t.append({"Visit.DB",
               "Visit",
+              "방문",
               {A("No"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden), N("Incount", "방문수", Hidden),
                T("InDate", 10, "방문일"), T("InMonth", 10, {}, Hidden), T("InTime", 10, "방문시간"),
                T("InWeek", 10, "요일")},
               {IxGonoDate("IGono_InDate", "InDate")}});
     t.append({"Week.DB",
               "Week",
+              "요일 코드",
               {A("No"), T("WeekCode", 4, "코드"), T("Week", 20, "요 일")},
               {Ix("IWeekCode", "WeekCode")}});
     t.append({"UserList.DB",
               "UserList",
+              "관리자",
               {A("Num"), T("dName", 20, "성명"), T("Passwd", 128, {}, Hidden), T("Level", 10, "권한")},
               {}});
     t.append({"Zipcode.db",
               "Zipcode",
+              "우편번호",
               {A("Num"), T("Zipcode", 7, "우편번호"), T("Sido", 4, "시도"), T("Gugun", 15, "시군구"),
                T("Dong", 25, "읍면동"), T("Ri", 30, "리"), T("Bunji", 20, "번지"), T("iland", 30, "도서"),
                T("abulk", 30, "대량")},
@@ -273,6 +295,12 @@ bool inCaseInsensitiveIndex(const TableDef &table, const QString &field)
                 return true;
     }
     return false;
+}
+
+QString declaredColumn(const TableDef &table, const FieldDef &field)
+{
+    return Schema::columnSql(field,
+                             field.type == FieldType::Text && inCaseInsensitiveIndex(table, field.name));
 }
 
 } // namespace
@@ -342,8 +370,13 @@ QString Schema::createTableSql(const TableDef &table)
 {
     QStringList columns;
     for (const FieldDef &f : table.fields)
-        columns << columnSql(f, f.type == FieldType::Text && inCaseInsensitiveIndex(table, f.name));
+        columns << declaredColumn(table, f);
     return "CREATE TABLE " + quoted(table.name) + " (" + columns.join(", ") + ')';
+}
+
+QString Schema::addColumnSql(const TableDef &table, const FieldDef &field)
+{
+    return "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + declaredColumn(table, field);
 }
 
 QString Schema::createIndexSql(const TableDef &table, const IndexDef &index)

@@ -50,6 +50,7 @@ struct TableDef
 {
     QString fileName; // the table's file name in the old layout, e.g. "Gomast.DB"
     QString name;     // the SQL table name, e.g. "Gomast"
+    QString title;    // what it holds, in the operator's words, e.g. "회원"
     QList<FieldDef> fields;
     QList<IndexDef> indexes; // secondary (and, for Temp, the unique key) in creation order
 
@@ -67,6 +68,7 @@ const TableDef *find(const QString &name);
 // Column definition as used in CREATE TABLE and ALTER TABLE ADD.
 QString columnSql(const FieldDef &field, bool inCaseInsensitiveIndex);
 QString createTableSql(const TableDef &table);
+QString addColumnSql(const TableDef &table, const FieldDef &field);
 QString createIndexSql(const TableDef &table, const IndexDef &index);
 // The layout version this program writes and understands.
 constexpr int Version = 310;

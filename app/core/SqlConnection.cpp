@@ -3,10 +3,32 @@
 #include "app/core/Schema.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace app {
+
+namespace {
+// How long a write waits for another desk's write to finish before it fails.
+// An action holds the lock for milliseconds, the status refresh of a club of
+// 100,000 members for about a second.
+constexpr int BusyTimeoutMs = 5000;
+
+// SQLite reads a double-quoted name that matches no column as a text constant,
+// so a column missing from a damaged table would read as its own name in every
+// row. Off, it is the error it is. Qt's driver on Debian uses this same library.
+bool refuseQuotedStrings(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return connection && sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK;
+}
+} // namespace
 
 QString SqlConnection::databaseFile(const QString &dataDir)
 {
@@ -28,6 +50,8 @@ bool SqlConnection::open(const QString &connectionName, const QString &dataDir, 
     };
     if (!db.open())
         return fail("데이터 파일을 열 수 없습니다.", db.lastError().text());
+    if (!refuseQuotedStrings(db))
+        return fail("데이터 파일을 열 수 없습니다.", "SQLITE_DBCONFIG_DQS_DML");
     QSqlQuery q(db);
     // A file that is not a database fails on its first read.
     if (!q.exec("PRAGMA schema_version"))
@@ -39,8 +63,9 @@ bool SqlConnection::open(const QString &connectionName, const QString &dataDir, 
         return fail(
             "이 데이터는 더 새로운 버전의 프로그램으로 만들어졌습니다.\r프로그램을 업데이트한 뒤 사용하세요.",
             QString("데이터 버전 %1, 프로그램 버전 %2").arg(version).arg(Schema::Version));
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                               "PRAGMA busy_timeout=5000", "PRAGMA foreign_keys=OFF"}) {
+    for (const QString &pragma :
+         {QString("PRAGMA journal_mode=WAL"), QString("PRAGMA synchronous=FULL"),
+          QString("PRAGMA busy_timeout=%1").arg(BusyTimeoutMs), QString("PRAGMA foreign_keys=OFF")}) {
         if (!q.exec(pragma))
             return fail("데이터 파일을 열 수 없습니다.", q.lastError().text());
     }

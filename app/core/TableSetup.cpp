@@ -49,7 +49,7 @@ bool tableExists(const QSqlDatabase &db, const QString &name)
     return q.exec() && q.next();
 }
 
-QString insertSetupDefaults(const QSqlDatabase &db)
+bool insertSetupDefaults(const QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
     q.prepare("INSERT INTO \"Setup\" (Reader, Port, ReadStart, ReadEnd, CashRate, CreditRate, IncentRate, "
@@ -58,16 +58,40 @@ QString insertSetupDefaults(const QSqlDatabase &db)
               "VALUES ('KBWedge', 'NONE', 1, 5, 0, 0, 0, 1, 1, ?, 0, 'NONE', 'NONE', 0, NULL, NULL, ?)");
     q.addBindValue(DateText(Clock::today()));
     q.addBindValue(AppFolders::defaultBackupDir());
-    return q.exec() ? QString() : q.lastError().text();
+    if (q.exec())
+        return true;
+    *error = q.lastError().text();
+    return false;
 }
 
-QString tableError(const TableDef &table, const QSqlQuery &q)
+bool tableFailed(const TableDef &table, const QSqlQuery &q, QString *error)
 {
-    return QString("테이블을 만들 수 없습니다: %1\r\r%2").arg(table.fileName, q.lastError().text());
+    *error = QString("테이블을 만들 수 없습니다: %1\r\r%2").arg(table.fileName, q.lastError().text());
+    return false;
+}
+
+// The described fields the stored table lacks. table_xinfo lists hidden and
+// generated columns too, so a column present in any form is never added again.
+bool missingFields(const QSqlDatabase &db, const TableDef &table, QList<const FieldDef *> *missing,
+                   QString *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QString("PRAGMA main.table_xinfo(\"%1\")").arg(table.name))) {
+        *error =
+            QString("테이블 구조를 읽을 수 없습니다: %1\r\r%2").arg(table.fileName, q.lastError().text());
+        return false;
+    }
+    QStringList present;
+    while (q.next())
+        present << q.value("name").toString();
+    for (const FieldDef &field : table.fields)
+        if (!present.contains(field.name, Qt::CaseInsensitive))
+            missing->append(&field);
+    return true;
 }
 } // namespace
 
-QString CreateTables(CreatedTables *created)
+QString CreateTables()
 {
     QString error;
     if (!EnsureAlias("Quorvel2", &error))
@@ -81,78 +105,58 @@ QString CreateTables(CreatedTables *created)
     if (!error.isEmpty())
         return error;
     QSqlDatabase db = connection.db();
-    Transaction tx(SetupConnection);
-    if (!tx.isActive())
-        return tx.error();
-
-    *created = {};
-    for (const TableDef &table : Schema::tables()) {
-        QSqlQuery q(db);
-        if (!tableExists(db, table.name)) {
-            if (!q.exec(Schema::createTableSql(table)))
-                return tableError(table, q);
-            if (table.name == "Gomast")
-                created->gomast = true;
-            if (table.name == "Temp")
-                created->temp = true;
-            if (table.name == "Setup") {
-                created->setup = true;
-                error = insertSetupDefaults(db);
-                if (!error.isEmpty())
-                    return error;
+    const bool made = inTransaction(SetupConnection, &error, [&] {
+        for (const TableDef &table : Schema::tables()) {
+            QSqlQuery q(db);
+            if (!tableExists(db, table.name)) {
+                if (!q.exec(Schema::createTableSql(table)))
+                    return tableFailed(table, q, &error);
+                if (table.name == "Setup" && !insertSetupDefaults(db, &error))
+                    return false;
             }
+            // An index lost from an existing table comes back; its rows stay.
+            for (const IndexDef &index : table.indexes)
+                if (!q.exec(Schema::createIndexSql(table, index)))
+                    return tableFailed(table, q, &error);
         }
-        // An index lost from an existing table comes back; its rows stay.
-        for (const IndexDef &index : table.indexes)
-            if (!q.exec(Schema::createIndexSql(table, index)))
-                return tableError(table, q);
-    }
-    if (!tx.commit())
-        return tx.error();
-    return {};
+        return true;
+    });
+    return made ? QString() : error;
 }
 
-int storedLayoutVersion()
-{
-    const IniFile ini(AppFolders::settingsPath());
-    bool ok = false;
-    const int version = ini.readString("VerInfo", "Ver").trimmed().toInt(&ok);
-    return ok ? version : 2;
-}
-
-QString UpgradeTables(const CreatedTables &created)
+QString UpgradeTables()
 {
     IniFile ini(AppFolders::settingsPath());
     if (!ini.readError().isEmpty())
         return "설정 파일을 읽을 수 없습니다.\r\r" + ini.path() + "\r" + ini.readError();
-    const int version = storedLayoutVersion();
 
     SetupConnectionScope connection;
-    const QString error = connection.open();
+    QString error = connection.open();
     if (!error.isEmpty())
         return error;
     QSqlDatabase db = connection.db();
-
-    // Each addition is tried on its own; one that fails (the column is there already) is passed over.
-    auto add = [&](const QString &table, const QStringList &fields) {
-        const TableDef *def = Schema::find(table);
-        for (const QString &field : fields) {
-            QSqlQuery q(db);
-            q.exec(QString("ALTER TABLE \"%1\" ADD COLUMN %2")
-                       .arg(def->name, Schema::columnSql(*def->field(field), false)));
+    // One transaction for the whole pass: an addition that fails leaves the file as it was.
+    const bool upgraded = inTransaction(SetupConnection, &error, [&] {
+        for (const TableDef &table : Schema::tables()) {
+            QList<const FieldDef *> missing;
+            if (!missingFields(db, table, &missing, &error))
+                return false;
+            for (const FieldDef *field : missing) {
+                QSqlQuery q(db);
+                if (!q.exec(Schema::addColumnSql(table, *field))) {
+                    error = QString("테이블에 %1 항목을 추가할 수 없습니다: %2\r\r%3")
+                                .arg(field->name, table.fileName, q.lastError().text());
+                    return false;
+                }
+            }
         }
-    };
-    if (!created.gomast && version == 1)
-        add("Gomast", {"StartTime", "EndTime", "imgpath"});
-    else if (!created.gomast && version == 2)
-        add("Gomast", {"imgpath"});
-    if (!created.setup && version <= 2)
-        add("Setup", {"BackupPath"});
-    if (!created.temp && version <= 3)
-        add("Temp", {"SalePayPoint"});
-
-    if (!SqlConnection::setSchemaVersion(db, Schema::Version))
-        return "데이터 버전을 기록할 수 없습니다.";
+        if (SqlConnection::setSchemaVersion(db, Schema::Version))
+            return true;
+        error = "데이터 버전을 기록할 수 없습니다.";
+        return false;
+    });
+    if (!upgraded)
+        return error;
     ini.writeString("VerInfo", "Ver", QString::number(Schema::Version));
     if (!ini.save())
         return "설정 파일에 쓸 수 없습니다.\r\r" + ini.path() + "\r" + ini.lastError();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace app {
 
@@ -17,15 +18,28 @@ QHash<QString, Depth> &depths()
     static QHash<QString, Depth> d;
     return d;
 }
+
+QSqlError exec(const QString &connectionName, const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    q.exec(sql);
+    return q.lastError();
+}
+
+const QString BusyCode = QStringLiteral("5"); // SQLITE_BUSY
 } // namespace
 
 Transaction::Transaction(const QString &connectionName) : m_connection(connectionName)
 {
     Depth &depth = depths()[connectionName];
     if (depth.open == 0) {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (!db.transaction()) {
-            m_error = db.lastError().text();
+        // Not the driver's transaction(): that one is deferred and takes the lock at the first write.
+        const QSqlError error = exec(connectionName, "BEGIN IMMEDIATE");
+        if (error.isValid()) {
+            m_error =
+                error.nativeErrorCode() == BusyCode
+                    ? "다른 자리에서 자료를 저장하고 있습니다. 잠시 뒤에 다시 하세요.\r\r" + error.text()
+                    : error.text();
             return;
         }
         m_outer = true;
@@ -45,7 +59,7 @@ Transaction::~Transaction()
         depth.doomed = true;
         return;
     }
-    QSqlDatabase::database(m_connection, false).rollback();
+    exec(m_connection, "ROLLBACK");
 }
 
 bool Transaction::commit()
@@ -57,15 +71,31 @@ bool Transaction::commit()
     --depth.open;
     if (!m_outer)
         return true;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (depth.doomed) {
-        db.rollback();
+        exec(m_connection, "ROLLBACK");
         m_error = QStringLiteral("작업 중 오류가 있어 저장하지 않았습니다.");
         return false;
     }
-    if (!db.commit()) {
-        m_error = db.lastError().text();
-        db.rollback();
+    const QSqlError error = exec(m_connection, "COMMIT");
+    if (error.isValid()) {
+        m_error = error.text();
+        exec(m_connection, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool inTransaction(const QString &connectionName, QString *error, const std::function<bool()> &work)
+{
+    Transaction tx(connectionName);
+    if (!tx.isActive()) {
+        *error = tx.error();
+        return false;
+    }
+    if (!work())
+        return false;
+    if (!tx.commit()) {
+        *error = tx.error();
         return false;
     }
     return true;

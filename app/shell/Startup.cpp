@@ -2,6 +2,7 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/SingleInstance.h"
+#include "app/core/StorageErrors.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
 #include "app/shell/TFrmMain.h"
@@ -30,6 +31,7 @@ Startup::Startup(const QStringList &arguments)
 
 Startup::~Startup()
 {
+    StorageErrors::setHandler({});
     m_main.reset();
     if (Dm == m_dm.get())
         Dm = nullptr;
@@ -56,14 +58,19 @@ bool Startup::prepare()
     m_splash = std::make_unique<TFrmSplash>();
     m_splash->show();
     QApplication::processEvents();
-    CreatedTables created;
-    QString error = CreateTables(&created);
+    QString error = CreateTables();
     if (error.isEmpty())
-        error = UpgradeTables(created);
+        error = UpgradeTables();
     if (!error.isEmpty())
         return fail(error);
     QApplication::setApplicationName("키네트럼");
 
+    // A read may fail while a grid paints: the message waits until the paint is over.
+    StorageErrors::setHandler([](const QString &action, const QString &error) {
+        QMetaObject::invokeMethod(
+            qApp, [=] { Msg::error(QApplication::activeWindow(), action + "\r\r" + error); },
+            Qt::QueuedConnection);
+    });
     m_dm = std::make_unique<TDm>();
     Dm = m_dm.get();
     if (!m_dm->DataModuleCreate(&error))

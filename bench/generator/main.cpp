@@ -87,10 +87,9 @@ int main(int argc, char *argv[])
     total.start();
     AppFolders::setAppDir(parser.positionalArguments().constFirst());
     out() << "Application folder " << AppFolders::appDir() << Qt::endl;
-    CreatedTables created;
     QString error = step("tables (CreateTables, UpgradeTables)", [&] {
-        const QString e = CreateTables(&created);
-        return e.isEmpty() ? UpgradeTables(created) : e;
+        const QString e = CreateTables();
+        return e.isEmpty() ? UpgradeTables() : e;
     });
     if (!error.isEmpty())
         return fail(error);

@@ -28,10 +28,9 @@ int main(int argc, char *argv[])
     }
     const int rows = args.size() > 1 ? args[1].toInt() : 1000;
     AppFolders::setAppDir(args[0]);
-    CreatedTables created;
-    QString error = CreateTables(&created);
+    QString error = CreateTables();
     if (error.isEmpty())
-        error = UpgradeTables(created);
+        error = UpgradeTables();
     TDm dm;
     Dm = &dm;
     if (!error.isEmpty() || !dm.DataModuleCreate(&error)) {

@@ -164,10 +164,9 @@ int main(int argc, char *argv[])
             "usage: bench_money APPDIR [ROUNDS]   (APPDIR made by kinetrum_make_club; it is written to)");
     const int rounds = args.value(1, "1000").toInt();
     AppFolders::setAppDir(args[0]);
-    CreatedTables created;
-    QString error = CreateTables(&created);
+    QString error = CreateTables();
     if (error.isEmpty())
-        error = UpgradeTables(created);
+        error = UpgradeTables();
     TDm dm;
     if (!error.isEmpty() || !dm.DataModuleCreate(&error))
         return fail(error);

@@ -48,10 +48,9 @@ std::optional<Timing> startOn(const QString &appDir)
     AppFolders::setAppDir(appDir);
     QElapsedTimer timer;
     timer.start();
-    CreatedTables created;
-    QString error = CreateTables(&created);
+    QString error = CreateTables();
     if (error.isEmpty())
-        error = UpgradeTables(created);
+        error = UpgradeTables();
     Timing timing;
     timing.tables = timer.nsecsElapsed() / 1e6;
     if (error.isEmpty()) {

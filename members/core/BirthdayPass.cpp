@@ -40,39 +40,32 @@ bool recalculateBirthdays(const QString &connectionName, const QDate &today,
     if (members.isEmpty())
         return true;
 
-    Transaction tx(connectionName);
-    if (!tx.isActive()) {
-        *error = tx.error();
-        return false;
-    }
-    QSqlQuery withBirthday(db), ageOnly(db);
-    withBirthday.prepare("UPDATE \"Gomast\" SET yBirthDay = ?, Nai = ? WHERE rowid = ?");
-    ageOnly.prepare("UPDATE \"Gomast\" SET Nai = ? WHERE rowid = ?");
-    TSolarLunar converter(false);
-    const int total = int(members.size());
-    for (int i = 0; i < total; ++i) {
-        const Member &m = members[i];
-        if (IsDateText(m.birthDay)) {
-            const double age = today.year() - dateFromText(m.birthDay).year() + 1;
-            const std::optional<QString> thisYear = ThisYearBirthday(m.birthDay, m.kind, converter);
-            QSqlQuery &update = thisYear ? withBirthday : ageOnly;
-            if (thisYear)
-                update.addBindValue(*thisYear);
-            update.addBindValue(age);
-            update.addBindValue(m.key);
-            if (!update.exec()) {
-                *error = update.lastError().text();
-                return false;
+    return inTransaction(connectionName, error, [&] {
+        QSqlQuery withBirthday(db), ageOnly(db);
+        withBirthday.prepare("UPDATE \"Gomast\" SET yBirthDay = ?, Nai = ? WHERE rowid = ?");
+        ageOnly.prepare("UPDATE \"Gomast\" SET Nai = ? WHERE rowid = ?");
+        TSolarLunar converter(false);
+        const int total = int(members.size());
+        for (int i = 0; i < total; ++i) {
+            const Member &m = members[i];
+            if (IsDateText(m.birthDay)) {
+                const double age = today.year() - dateFromText(m.birthDay).year() + 1;
+                const std::optional<QString> thisYear = ThisYearBirthday(m.birthDay, m.kind, converter);
+                QSqlQuery &update = thisYear ? withBirthday : ageOnly;
+                if (thisYear)
+                    update.addBindValue(*thisYear);
+                update.addBindValue(age);
+                update.addBindValue(m.key);
+                if (!update.exec()) {
+                    *error = update.lastError().text();
+                    return false;
+                }
             }
+            if (progress && ((i + 1) % 500 == 0 || i + 1 == total))
+                progress(i + 1, total);
         }
-        if (progress && ((i + 1) % 500 == 0 || i + 1 == total))
-            progress(i + 1, total);
-    }
-    if (!tx.commit()) {
-        *error = tx.error();
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace members

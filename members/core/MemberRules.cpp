@@ -102,88 +102,69 @@ QString statusOnConfirm(const QString &kind, const QString &startDate, const QSt
 
 bool confirmMember(DataTable *members, QString *error)
 {
-    Transaction tx(members->connectionName());
-    if (!tx.isActive()) {
-        *error = tx.error();
-        return false;
-    }
-    QSqlQuery q(QSqlDatabase::database(members->connectionName(), false));
-    const QVariant gono = members->value("Gono");
-    const QVariant name = members->value("Name");
-    if (!gono.isNull()) {
-        for (const QString &table : NameCopies)
-            if (!run(q, QString("UPDATE \"%1\" SET Name = ? WHERE Gono = ?").arg(table), {name, gono}, error))
-                return false;
-    }
-    if (!members->post()) {
-        *error = members->lastError();
-        return false;
-    }
-    if (!tx.commit()) {
-        *error = tx.error();
+    bool posted = false;
+    const bool confirmed = inTransaction(members->connectionName(), error, [&] {
+        QSqlQuery q(QSqlDatabase::database(members->connectionName(), false));
+        const QVariant gono = members->value("Gono");
+        const QVariant name = members->value("Name");
+        if (!gono.isNull()) {
+            for (const QString &table : NameCopies)
+                if (!run(q, QString("UPDATE \"%1\" SET Name = ? WHERE Gono = ?").arg(table), {name, gono},
+                         error))
+                    return false;
+        }
+        if (!members->post()) {
+            *error = members->lastError();
+            return false;
+        }
+        posted = true;
+        return true;
+    });
+    // The posted row went back with the transaction: the table shows what is stored.
+    if (!confirmed && posted)
         members->refresh();
-        return false;
-    }
-    return true;
+    return confirmed;
 }
 
 bool deleteMember(const QString &connectionName, qint64 memberKey, QString *error)
 {
-    QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    if (!run(q, "SELECT Gono, Sex FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
-        return false;
-    if (!q.next()) {
-        *error = "삭제할 회원이 없습니다.";
-        return false;
-    }
-    const QVariant gono = q.value(0);
-    const QString lockers = q.value(1).toString() == "남" ? "Raca" : "Raca1";
-    Transaction tx(connectionName);
-    if (!tx.isActive()) {
-        *error = tx.error();
-        return false;
-    }
-    if (!gono.isNull()) {
-        if (!run(q,
-                 QString("UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
-                         "prePay = 0, Status = 0 WHERE Gono = ?")
-                     .arg(lockers),
-                 {gono}, error))
+    return inTransaction(connectionName, error, [&] {
+        QSqlQuery q(QSqlDatabase::database(connectionName, false));
+        if (!run(q, "SELECT Gono, Sex FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
             return false;
-        for (const QString &table : MemberRows)
-            if (!run(q, QString("DELETE FROM \"%1\" WHERE Gono = ?").arg(table), {gono}, error))
+        if (!q.next()) {
+            *error = "삭제할 회원이 없습니다.";
+            return false;
+        }
+        const QVariant gono = q.value(0);
+        const QString lockers = q.value(1).toString() == "남" ? "Raca" : "Raca1";
+        if (!gono.isNull()) {
+            if (!run(q,
+                     QString(
+                         "UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
+                         "prePay = 0, Status = 0 WHERE Gono = ?")
+                         .arg(lockers),
+                     {gono}, error))
                 return false;
-    }
-    if (!run(q, "DELETE FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
-        return false;
-    if (!tx.commit()) {
-        *error = tx.error();
-        return false;
-    }
-    return true;
+            for (const QString &table : MemberRows)
+                if (!run(q, QString("DELETE FROM \"%1\" WHERE Gono = ?").arg(table), {gono}, error))
+                    return false;
+        }
+        return run(q, "DELETE FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error);
+    });
 }
 
 bool deleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKey, QString *error)
 {
-    Transaction tx(connectionName);
-    if (!tx.isActive()) {
-        *error = tx.error();
-        return false;
-    }
-    QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    if (!run(q, "DELETE FROM \"Visit\" WHERE rowid = ?", {visitKey}, error))
-        return false;
-    if (!run(q,
-             "UPDATE \"Gomast\" SET Incount = coalesce(Incount, 0) - 1, Jancount = CASE WHEN Gubun = "
-             "'쿠폰회원' "
-             "THEN coalesce(Jancount, 0) + 1 ELSE Jancount END WHERE rowid = ?",
-             {memberKey}, error))
-        return false;
-    if (!tx.commit()) {
-        *error = tx.error();
-        return false;
-    }
-    return true;
+    return inTransaction(connectionName, error, [&] {
+        QSqlQuery q(QSqlDatabase::database(connectionName, false));
+        return run(q, "DELETE FROM \"Visit\" WHERE rowid = ?", {visitKey}, error) &&
+               run(q,
+                   "UPDATE \"Gomast\" SET Incount = coalesce(Incount, 0) - 1, Jancount = CASE WHEN Gubun = "
+                   "'쿠폰회원' "
+                   "THEN coalesce(Jancount, 0) + 1 ELSE Jancount END WHERE rowid = ?",
+                   {memberKey}, error);
+    });
 }
 
 std::optional<MemberCounts> countMembers(const QString &connectionName, bool withActive, QString *error)

@@ -51,48 +51,41 @@ bool refreshMemberStatus(const QString &connectionName, const QDate &today,
     if (total == 0)
         return true;
 
-    Transaction tx(connectionName);
-    if (!tx.isActive()) {
-        *error = tx.error();
-        return false;
-    }
     const QString day = DateText(today);
-    for (const char *sql : RunningPeriodsSql) {
-        q.prepare(sql);
-        if (QString(sql).contains('?'))
-            q.addBindValue(day);
-        if (!q.exec())
-            return failed(q);
-    }
-    QSqlQuery chunk(db), update(db);
-    chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM \"Gomast\" WHERE rowid > ? ORDER BY "
-                  "rowid LIMIT ?)");
-    update.prepare(UpdateSql);
-    qint64 last = 0;
-    int done = 0;
-    while (done < total) {
-        chunk.addBindValue(last);
-        chunk.addBindValue(ChunkSize);
-        if (!chunk.exec() || !chunk.next())
-            return failed(chunk);
-        const int count = chunk.value(1).toInt();
-        if (count == 0)
-            break;
-        const qint64 upTo = chunk.value(0).toLongLong();
-        for (const QVariant &v : {QVariant(day), QVariant(day), QVariant(last), QVariant(upTo)})
-            update.addBindValue(v);
-        if (!update.exec())
-            return failed(update);
-        last = upTo;
-        done += count;
-        if (progress)
-            progress(std::min(done, total), total);
-    }
-    if (!tx.commit()) {
-        *error = tx.error();
-        return false;
-    }
-    return true;
+    return inTransaction(connectionName, error, [&] {
+        for (const char *sql : RunningPeriodsSql) {
+            q.prepare(sql);
+            if (QString(sql).contains('?'))
+                q.addBindValue(day);
+            if (!q.exec())
+                return failed(q);
+        }
+        QSqlQuery chunk(db), update(db);
+        chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM \"Gomast\" WHERE rowid > ? ORDER "
+                      "BY rowid LIMIT ?)");
+        update.prepare(UpdateSql);
+        qint64 last = 0;
+        int done = 0;
+        while (done < total) {
+            chunk.addBindValue(last);
+            chunk.addBindValue(ChunkSize);
+            if (!chunk.exec() || !chunk.next())
+                return failed(chunk);
+            const int count = chunk.value(1).toInt();
+            if (count == 0)
+                break;
+            const qint64 upTo = chunk.value(0).toLongLong();
+            for (const QVariant &v : {QVariant(day), QVariant(day), QVariant(last), QVariant(upTo)})
+                update.addBindValue(v);
+            if (!update.exec())
+                return failed(update);
+            last = upTo;
+            done += count;
+            if (progress)
+                progress(std::min(done, total), total);
+        }
+        return true;
+    });
 }
 
 } // namespace members

@@ -54,23 +54,6 @@ private:
     QList<std::pair<QString, QVariant>> m_values;
 };
 
-bool inOneTransaction(const QString &connectionName, const std::function<bool(QString *)> &work,
-                      QString *error)
-{
-    Transaction tx(connectionName);
-    if (!tx.isActive()) {
-        *error = tx.error();
-        return false;
-    }
-    if (!work(error))
-        return false;
-    if (!tx.commit()) {
-        *error = tx.error();
-        return false;
-    }
-    return true;
-}
-
 bool prepared(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
 {
     q.setForwardOnly(true);
@@ -89,7 +72,7 @@ bool runDeskAction(DataTable *rows, DataTable *members, const std::function<bool
                    QString *error)
 {
     const PendingRow pending(rows);
-    if (!inOneTransaction(rows->connectionName(), work, error)) {
+    if (!inTransaction(rows->connectionName(), error, [&] { return work(error); })) {
         pending.restore();
         return false;
     }

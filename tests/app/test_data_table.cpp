@@ -1,12 +1,21 @@
+#include "app/core/Schema.h"
+#include "app/core/SqlConnection.h"
+#include "app/core/StorageErrors.h"
 #include "app/core/TDm.h"
 #include "app/core/Transaction.h"
+#include "app/ui/DataGrid.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/TestAppDir.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <latch>
+#include <thread>
 
 using namespace app;
 
@@ -26,6 +35,25 @@ void addVisit(DataTable *visits, const QString &date)
     QVERIFY(visits->setValue("Incount", 1));
     QVERIFY2(visits->post(), qPrintable(visits->lastError()));
 }
+
+// What the table objects report, while it lives.
+struct ReportedErrors
+{
+    ReportedErrors()
+    {
+        StorageErrors::setHandler([this](const QString &action, const QString &error) {
+            actions << action;
+            errors << error;
+        });
+    }
+    ~ReportedErrors() { StorageErrors::setHandler({}); }
+    QStringList actions;
+    QStringList errors;
+};
+
+const QString HundredTrainers =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+    "INSERT INTO DamDang (DamdangNo, DamdangName) SELECT printf('%04d', i), '담당' || i FROM n";
 
 QStringList column(DataTable *table, const QString &field)
 {
@@ -221,6 +249,135 @@ private slots:
             QVERIFY(!outer.commit());
         }
         QCOMPARE(other.count("Gomast"), 2);
+        // The helper: work that fails is rolled back and its reason kept.
+        QString error;
+        QVERIFY(!inTransaction(TDm::ConnectionName, &error, [&] {
+            error = "중단";
+            return insert("00006") && false;
+        }));
+        QCOMPARE(error, "중단");
+        QVERIFY(inTransaction(TDm::ConnectionName, &error, [&] { return insert("00007"); }));
+        QCOMPARE(other.count("Gomast"), 3);
+    }
+
+    // Another desk holding the write lock: a transaction waits for it, and when
+    // it waits in vain it fails at its beginning, before writing anything.
+    void transactionWaitsForAnotherWriter()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        ReaderConnection other(dir.dataDir());
+        std::latch locked(1);
+        std::jthread desk([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "second-desk");
+                db.setDatabaseName(SqlConnection::databaseFile(dir.dataDir()));
+                QSqlQuery q(db);
+                const bool begun = db.open() && q.exec("BEGIN IMMEDIATE") &&
+                                   q.exec("INSERT INTO Gomast (Gono) VALUES ('00001')");
+                locked.count_down();
+                QThread::msleep(300);
+                if (begun)
+                    q.exec("COMMIT");
+            }
+            QSqlDatabase::removeDatabase("second-desk");
+        });
+        locked.wait();
+        {
+            Transaction tx(TDm::ConnectionName);
+            QVERIFY2(tx.isActive(), qPrintable(tx.error()));
+            QVERIFY(QSqlQuery(dm->Database).exec("INSERT INTO Gomast (Gono) VALUES ('00002')"));
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(other.count("Gomast"), 2);
+
+        QVERIFY(QSqlQuery(dm->Database).exec("PRAGMA busy_timeout = 200")); // not the desk's seconds
+        other.exec("BEGIN IMMEDIATE");
+        other.exec("INSERT INTO Gomast (Gono) VALUES ('00003')");
+        {
+            Transaction tx(TDm::ConnectionName);
+            QVERIFY(!tx.isActive());
+            QVERIFY2(tx.error().startsWith("다른 자리에서 자료를 저장하고 있습니다."),
+                     qPrintable(tx.error()));
+        }
+        other.exec("COMMIT");
+        QCOMPARE(other.count("Gomast"), 3);
+    }
+
+    // A table broken underneath by another program: the grid shows blank
+    // rows, one report names the action, and an edit names the failed read.
+    void failedReadIsReportedOnce_data()
+    {
+        QTest::addColumn<QStringList>("breaking");
+        QTest::addColumn<QStringList>("repairing");
+        QTest::addColumn<QString>("engineText");
+        QTest::newRow("table renamed")
+            << QStringList{"ALTER TABLE DamDang RENAME TO Gone"}
+            << QStringList{"ALTER TABLE Gone RENAME TO DamDang"} << "no such table";
+        QTest::newRow("table dropped")
+            << QStringList{"DROP TABLE DamDang"}
+            << QStringList{Schema::createTableSql(*Schema::find("DamDang")), HundredTrainers}
+            << "no such table";
+        QTest::newRow("column dropped")
+            << QStringList{"ALTER TABLE DamDang DROP COLUMN Tel3"}
+            << QStringList{"ALTER TABLE DamDang ADD COLUMN Tel3 TEXT"} << "no such column";
+    }
+    void failedReadIsReportedOnce()
+    {
+        QFETCH(QStringList, breaking);
+        QFETCH(QStringList, repairing);
+        QFETCH(QString, engineText);
+        TestAppDir dir;
+        QVERIFY(dir.prepareTables());
+        ReaderConnection other(dir.dataDir());
+        other.exec(HundredTrainers);
+        TDm *dm = dir.openDm();
+        DataTable *trainers = dm->DbDamdang;
+        ReportedErrors reported;
+        for (const QString &sql : breaking)
+            other.exec(sql);
+        DataGrid grid;
+        grid.setDataSource(dm->DsDamdang);
+        grid.resize(600, grid.verticalHeader()->defaultSectionSize() * 40);
+        grid.grab();
+        QVERIFY(grid.indexAt(QPoint(1, grid.viewport()->height() - 2)).row() >= 30);
+        QVERIFY(dm->DsDamdang->data(dm->DsDamdang->index(0, 1)).isNull());
+        QCOMPARE(reported.actions, QStringList{"담당자 자료를 읽을 수 없습니다."});
+        QVERIFY2(reported.errors[0].contains(engineText), qPrintable(reported.errors[0]));
+        QVERIFY(!trainers->edit());
+        QVERIFY(trainers->lastError().startsWith("담당자 자료를 읽을 수 없습니다.\r\r"));
+        QVERIFY2(trainers->lastError().contains(engineText), qPrintable(trainers->lastError()));
+        trainers->refresh();
+        grid.grab();
+        QCOMPARE(reported.actions.size(), 1);
+
+        // Once the table reads rows again, a new failure is reported again.
+        for (const QString &sql : repairing)
+            other.exec(sql);
+        QVERIFY(trainers->refresh());
+        QVERIFY(trainers->edit());
+        trainers->cancel();
+        for (const QString &sql : breaking)
+            other.exec(sql);
+        trainers->refresh();
+        grid.grab();
+        QCOMPARE(reported.actions.size(), 2);
+    }
+
+    void detailThatCannotFollowIsReportedOnce()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        for (const char *gono : {"00001", "00002", "00003"}) {
+            addMember(dm->DbGomast, gono, "회원");
+            addVisit(dm->DbVisit, "2026-12-01");
+        }
+        ReportedErrors reported;
+        ReaderConnection(dir.dataDir()).exec("ALTER TABLE Visit RENAME TO Gone");
+        for (dm->DbGomast->first(); !dm->DbGomast->eof(); dm->DbGomast->next())
+            QCOMPARE(dm->DsVisit->rowCount(), 0);
+        QCOMPARE(reported.actions, QStringList{"방문 자료를 읽을 수 없습니다."});
+        QVERIFY2(reported.errors[0].startsWith("Visit.DB: no such table"), qPrintable(reported.errors[0]));
     }
 
     void dataSourceShowsLabelsAndAmounts()
@@ -265,5 +422,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataTable)
+QTEST_MAIN(TestDataTable)
 #include "test_data_table.moc"

@@ -18,6 +18,8 @@
 
 using namespace app;
 
+using Missing = QMap<QString, QStringList>;
+
 namespace {
 QStringList fieldNames(const TableDef &table, const QStringList &without = {})
 {
@@ -29,8 +31,7 @@ QStringList fieldNames(const TableDef &table, const QStringList &without = {})
 }
 
 // A data folder as an older release left it: the given columns missing, a row in each changed table.
-void makeOldLayout(const QString &dataDir, const QMap<QString, QStringList> &missing,
-                   const QStringList &skipTables = {})
+void makeOldLayout(const QString &dataDir, const Missing &missing, const QStringList &skipTables = {})
 {
     QDir().mkpath(dataDir);
     {
@@ -135,33 +136,42 @@ private slots:
         QVERIFY(QFile::exists(SqlConnection::databaseFile(dir.file("club/2026/Data"))));
     }
 
-    void upgradeFromOldLayouts_data()
+    // Exactly the described columns a table lacks are added, at its end, and
+    // its rows stay; the version in the settings file decides nothing.
+    void upgradeAddsWhatIsMissing_data()
     {
+        QTest::addColumn<Missing>("missing");
         QTest::addColumn<QString>("ver");
-        QTest::addColumn<bool>("startTimeAdded");
-        QTest::newRow("release 1") << "1" << true;
-        QTest::newRow("release 2") << "2" << false;
-        QTest::newRow("letters count as 2") << "3.0a" << false;
-        QTest::newRow("no settings file") << QString() << false;
+        const Missing release1{{"Gomast", {"StartTime", "EndTime", "imgpath"}},
+                               {"Setup", {"BackupPath"}},
+                               {"Temp", {"SalePayPoint"}}};
+        QTest::newRow("Gomast without imgpath") << Missing{{"Gomast", {"imgpath"}}} << "2";
+        QTest::newRow("Gomast without StartTime, EndTime, imgpath")
+            << Missing{{"Gomast", {"StartTime", "EndTime", "imgpath"}}} << "2";
+        QTest::newRow("Setup without BackupPath") << Missing{{"Setup", {"BackupPath"}}} << "310";
+        QTest::newRow("Temp without SalePayPoint") << Missing{{"Temp", {"SalePayPoint"}}} << "3";
+        QTest::newRow("release 1") << release1 << "1";
+        QTest::newRow("release 1, letters for a version") << release1 << "3.0a";
+        QTest::newRow("release 1, no settings file") << release1 << QString();
     }
-    void upgradeFromOldLayouts()
+    void upgradeAddsWhatIsMissing()
     {
+        QFETCH(Missing, missing);
         QFETCH(QString, ver);
-        QFETCH(bool, startTimeAdded);
         TestAppDir dir;
-        makeOldLayout(dir.dataDir(), {{"Gomast", {"StartTime", "EndTime", "imgpath"}},
-                                      {"Setup", {"BackupPath"}},
-                                      {"Temp", {"SalePayPoint"}}});
+        makeOldLayout(dir.dataDir(), missing);
         if (!ver.isNull())
             dir.writeFile("Kinetrum.ini", ("[VerInfo]\nVer=" + ver + "\n").toUtf8());
+        QMap<QString, QStringList> before;
+        {
+            ReaderConnection old(dir.dataDir());
+            for (const TableDef &t : Schema::tables())
+                before[t.name] = old.columns(t.name);
+        }
         QVERIFY(dir.prepareTables());
         ReaderConnection probe(dir.dataDir());
-        const QStringList gomast = probe.columns("Gomast");
-        QVERIFY(gomast.contains("imgpath"));
-        QCOMPARE(gomast.contains("StartTime"), startTimeAdded);
-        QCOMPARE(gomast.contains("EndTime"), startTimeAdded);
-        QVERIFY(probe.columns("Setup").contains("BackupPath"));
-        QVERIFY(probe.columns("Temp").contains("SalePayPoint"));
+        for (const TableDef &t : Schema::tables())
+            QCOMPARE(probe.columns(t.name), before[t.name] + missing.value(t.name));
         QSqlQuery rows =
             probe.exec("SELECT g.Name, s.Reader, s.ReadEnd, t.IpjangPay, s.BackupPath FROM Gomast g, "
                        "Setup s, Temp t");
@@ -173,9 +183,34 @@ private slots:
         QVERIFY(rows.value(4).isNull());
         QVERIFY(!rows.next());
         QCOMPARE(IniFile(AppFolders::settingsPath()).readString("VerInfo", "Ver"), "310");
-        // The next start reads 310 and changes nothing.
+        QCOMPARE(probe.scalar("PRAGMA user_version").toInt(), 310);
+        // The next start finds nothing missing.
         QVERIFY(dir.prepareTables());
-        QCOMPARE(probe.columns("Gomast"), gomast);
+        QCOMPARE(probe.columns("Gomast"), before["Gomast"] + missing.value("Gomast"));
+    }
+
+    // An addition the engine refuses stops the start with a message; the
+    // additions made before it go back with the transaction.
+    void failedAdditionLeavesTheFileAsItWas()
+    {
+        TestAppDir dir;
+        makeOldLayout(dir.dataDir(), {{"Gomast", {"imgpath"}}}, {"Setup"});
+        {
+            ReaderConnection old(dir.dataDir());
+            // A table the engine cannot alter, lacking BackupPath.
+            old.exec("CREATE VIRTUAL TABLE Setup USING fts5(" +
+                     fieldNames(*Schema::find("Setup"), {"BackupPath"}).join(", ") + ')');
+        }
+        dir.writeFile("Kinetrum.ini", "[VerInfo]\nVer=2\n");
+        QVERIFY(CreateTables().isEmpty());
+        const QString error = UpgradeTables();
+        QVERIFY2(error.startsWith("테이블에 BackupPath 항목을 추가할 수 없습니다: Setup.DB\r\r"),
+                 qPrintable(error));
+        ReaderConnection probe(dir.dataDir());
+        QVERIFY(probe.columns("Gomast").contains("Status"));
+        QVERIFY(!probe.columns("Gomast").contains("imgpath"));
+        QCOMPARE(probe.scalar("PRAGMA user_version").toInt(), 0);
+        QCOMPARE(IniFile(AppFolders::settingsPath()).readString("VerInfo", "Ver"), "2");
     }
 
     void setupRecreatedAlongsideOlderTables()
@@ -207,8 +242,7 @@ private slots:
         TestAppDir dir;
         dir.writeFile("Data/Kinetrum.db", content);
         const QByteArray before = fileHash(dir.file("Data/Kinetrum.db"));
-        CreatedTables created;
-        const QString error = CreateTables(&created);
+        const QString error = CreateTables();
         QVERIFY2(error.startsWith(message), qPrintable(error));
         QCOMPARE(fileHash(dir.file("Data/Kinetrum.db")), before);
     }
@@ -223,8 +257,7 @@ private slots:
             probe.exec("PRAGMA wal_checkpoint(TRUNCATE)");
         }
         const QByteArray before = fileHash(dir.file("Data/Kinetrum.db"));
-        CreatedTables created;
-        QVERIFY(CreateTables(&created).contains("더 새로운 버전"));
+        QVERIFY(CreateTables().contains("더 새로운 버전"));
         QCOMPARE(fileHash(dir.file("Data/Kinetrum.db")), before);
     }
 
@@ -232,9 +265,8 @@ private slots:
     {
         TestAppDir dir;
         QVERIFY(QDir().mkpath(dir.file("Kinetrum.ini")));
-        CreatedTables created;
-        QVERIFY(CreateTables(&created).isEmpty());
-        QVERIFY(UpgradeTables(created).startsWith("설정 파일을 읽을 수 없습니다."));
+        QVERIFY(CreateTables().isEmpty());
+        QVERIFY(UpgradeTables().startsWith("설정 파일을 읽을 수 없습니다."));
         QVERIFY(QFileInfo(dir.file("Kinetrum.ini")).isDir());
     }
 
@@ -251,8 +283,7 @@ private slots:
             QSKIP("this user writes to read-only folders (root)");
         }
         const QByteArray before = fileHash(dir.file("Data/Kinetrum.db"));
-        CreatedTables created;
-        const QString error = CreateTables(&created);
+        const QString error = CreateTables();
         QFile::setPermissions(dir.dataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!error.isEmpty());
         QCOMPARE(fileHash(dir.file("Data/Kinetrum.db")), before);

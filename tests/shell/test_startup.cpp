@@ -1,9 +1,11 @@
 #include "app/core/AppFolders.h"
 #include "app/core/IniFile.h"
+#include "app/core/TDm.h"
 #include "app/shell/Startup.h"
 #include "app/shell/TFrmMain.h"
 #include "app/shell/TFrmSplash.h"
 #include "app/ui/TFrmLogIn.h"
+#include "tests/support/ReaderConnection.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -122,6 +124,23 @@ private slots:
         QCOMPARE(QFileInfo(path).isDir(), folderInPlace);
         if (!folderInPlace)
             QCOMPARE(QFileInfo(path).size(), 2048);
+    }
+
+    // A read that fails behind a screen is told once, after the read, not inside it.
+    void failedReadIsShownOnce()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages messages;
+        Startup startup({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(startup.prepare());
+        ReaderConnection(dir.filePath("Data")).exec("ALTER TABLE DamDang RENAME TO Gone");
+        QVERIFY(!Dm->DbDamdang->refresh());
+        QVERIFY(!Dm->DbDamdang->refresh());
+        QVERIFY(messages.shown.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.kinds, QList<MessageBackend::Kind>{MessageBackend::Kind::Error});
+        QVERIFY2(messages.shown[0].startsWith("담당자 자료를 읽을 수 없습니다.\r\rDamDang.DB: no such table"),
+                 qPrintable(messages.shown[0]));
     }
 
     void secondCopyEndsSilently()

@@ -31,10 +31,9 @@ void TestAppDir::writeFile(const QString &name, const QByteArray &content) const
 
 bool TestAppDir::prepareTables()
 {
-    CreatedTables created;
-    QString error = CreateTables(&created);
+    QString error = CreateTables();
     if (error.isEmpty())
-        error = UpgradeTables(created);
+        error = UpgradeTables();
     if (!error.isEmpty())
         qWarning("%s", qPrintable(error));
     return error.isEmpty();

@@ -157,10 +157,9 @@ private:
 QString prepareClub(const QString &appDir)
 {
     AppFolders::setAppDir(appDir);
-    CreatedTables created;
-    QString error = CreateTables(&created);
+    QString error = CreateTables();
     if (error.isEmpty())
-        error = UpgradeTables(created);
+        error = UpgradeTables();
     TDm dm;
     if (error.isEmpty())
         error = openClub(appDir, &dm);

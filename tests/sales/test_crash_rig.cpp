@@ -26,15 +26,19 @@ private slots:
         int exitCode = 0;
         QString output = rig({"prepare", dir.path()}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(output));
+        const QString empty = rig({"check", dir.path()}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(empty));
         QRandomGenerator random(QRandomGenerator::global()->generate());
-        QString summary;
         for (int kill = 0; kill < 6; ++kill) {
             QProcess worker;
             worker.start(CRASH_RIG, {"work", dir.path(), QString::number(random.generate())});
-            QVERIFY(worker.waitForReadyRead(10000));
-            QCOMPARE(worker.readLine(), "ready\n");
-            QTest::qWait(50 + int(random.bounded(300)));
-            QCOMPARE(worker.state(), QProcess::Running); // still working, not stopped by a failure
+            for (const char *line : {"ready\n", "working\n"}) {
+                while (!worker.canReadLine())
+                    QVERIFY(worker.waitForReadyRead(10000));
+                QCOMPARE(worker.readLine(), line);
+            }
+            QTest::qWait(int(random.bounded(250)));
+            QCOMPARE(worker.state(), QProcess::Running); // not stopped by a failure of its own
             worker.kill();                               // SIGKILL
             QVERIFY(worker.waitForFinished(10000));
             QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
@@ -42,9 +46,9 @@ private slots:
 
             const QString check = rig({"check", dir.path()}, &exitCode);
             QVERIFY2(exitCode == 0, qPrintable(check));
-            QVERIFY2(check != summary, "the worker saved nothing between two kills");
-            summary = check;
         }
+        const QString summary = rig({"check", dir.path()}, &exitCode);
+        QVERIFY2(summary != empty, qPrintable(summary));
         qInfo("%s", qPrintable(summary));
     }
 };

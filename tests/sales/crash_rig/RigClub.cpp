@@ -186,9 +186,14 @@ QString workOnClub(const QString &appDir, quint32 seed, qint64 actions)
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     Worker worker(dm, seed);
-    for (qint64 done = 0; actions < 0 || done < actions; ++done)
+    for (qint64 done = 0; actions < 0 || done < actions; ++done) {
         if (!worker.act(&error))
             return error;
+        if (done == 0) {
+            std::fputs("working\n", stdout);
+            std::fflush(stdout);
+        }
+    }
     return {};
 }
 

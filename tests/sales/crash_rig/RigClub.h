@@ -17,7 +17,8 @@ QString prepareClub(const QString &appDir);
 
 // Saves and deletes at random through the desk's own functions: `actions` of
 // them (without end when negative, until killed). Why it stopped early, or an
-// empty text. Says "ready" on standard output once the club is open.
+// empty text. Says "ready" on standard output once the club is open and
+// "working" once the first action is done.
 QString workOnClub(const QString &appDir, quint32 seed, qint64 actions);
 
 // Every member's totals against their rows, and the file's integrity: one

@@ -57,11 +57,13 @@ private:
 bool prepared(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
 {
     q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (q.exec())
-        return true;
+    // A statement that cannot be prepared keeps that error rather than exec's "Parameter count mismatch".
+    if (q.prepare(sql)) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (q.exec())
+            return true;
+    }
     *error = q.lastError().text();
     return false;
 }

@@ -1,6 +1,6 @@
 #include "app/core/Amounts.h"
 
-#include <QRegularExpression>
+#include <QLocale>
 #include <cmath>
 
 namespace app {
@@ -16,7 +16,8 @@ QString formatAmount(double value)
 
 QString formatAmountExact(double value)
 {
-    const QString text = QString::number(value, 'f', 10).remove(QRegularExpression("\\.?0+$"));
+    // The shortest text that reads back as the same number, so nothing is rounded.
+    const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     const qsizetype point = text.indexOf('.');
     QString whole = point < 0 ? text : text.left(point);
     const bool negative = whole.startsWith('-');

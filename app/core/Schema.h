@@ -20,7 +20,7 @@ enum class FieldType
 struct FieldDef
 {
     QString name;
-    FieldType type;
+    FieldType type = FieldType::Text;
     int width = 0; // characters, for text fields
     QString label;
     bool hidden = false;

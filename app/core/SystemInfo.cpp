@@ -12,7 +12,8 @@ namespace app {
 
 QString memoryText(qint64 totalKb)
 {
-    return formatAmount(double(totalKb / 1024)) + " MB";
+    const qint64 wholeMegabytes = totalKb / 1024;
+    return formatAmount(double(wholeMegabytes)) + " MB";
 }
 
 SystemInfo readSystemInfo()

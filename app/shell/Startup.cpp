@@ -9,6 +9,7 @@
 #include "app/shell/TFrmSplash.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/Msg.h"
+#include "app/ui/QtTranslation.h"
 #include "app/ui/TFrmLogIn.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ bool Startup::prepare()
     if (!m_instance->acquired())
         return false;
     installAppearance();
+    installQtTranslation();
     QApplication::setApplicationDisplayName("키네트럼");
 
     m_splash = std::make_unique<TFrmSplash>();

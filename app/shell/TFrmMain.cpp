@@ -172,8 +172,8 @@ void TFrmMain::buildStatusBar()
 {
     struct Panel
     {
-        const char *text;
-        int width;
+        const char *text = nullptr;
+        int width = 0;
         Qt::Alignment align;
     };
     const Panel panels[PanelCount] = {{"관리자", 50, Qt::AlignCenter}, {"", 100, Qt::AlignCenter},

@@ -2,8 +2,8 @@
 
 #include "app/core/Amounts.h"
 #include "app/core/DataTable.h"
-#include "app/core/TextRules.h"
 #include "app/ui/KeyboardFilter.h"
+#include "app/ui/MoneyBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +58,12 @@ void FieldBinder::load()
     for (const Binding &b : m_bindings) {
         const QVariant value = m_table->value(b.field);
         const QString text = shownValue(m_table->def().field(b.field), value);
-        if (auto *edit = qobject_cast<QLineEdit *>(b.box)) {
+        if (auto *money = qobject_cast<MoneyBox *>(b.box)) {
+            if (value.isNull())
+                money->clear();
+            else
+                money->setValue(value.toDouble());
+        } else if (auto *edit = qobject_cast<QLineEdit *>(b.box)) {
             edit->setText(KeyboardFilter::isMoney(edit) && !value.isNull()
                               ? formatAmountExact(value.toDouble())
                               : text);
@@ -81,7 +86,9 @@ bool FieldBinder::store(QString *error)
     for (const Binding &b : m_bindings) {
         const FieldDef *def = m_table->def().field(b.field);
         QVariant value;
-        if (auto *edit = qobject_cast<QLineEdit *>(b.box))
+        if (auto *money = qobject_cast<MoneyBox *>(b.box))
+            value = money->number();
+        else if (auto *edit = qobject_cast<QLineEdit *>(b.box))
             value = edit->text();
         else if (auto *combo = qobject_cast<QComboBox *>(b.box))
             value = combo->currentText();
@@ -90,7 +97,7 @@ bool FieldBinder::store(QString *error)
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(b.box))
             value = memo->toPlainText();
         if (def && (def->type == FieldType::Number || def->type == FieldType::Integer))
-            value = StripText(value.toString().trimmed(), ",");
+            value = value.toString().trimmed();
         if (!m_table->setValue(b.field, value)) {
             *error = m_table->lastError();
             b.box->setFocus();

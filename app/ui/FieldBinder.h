@@ -14,7 +14,8 @@ namespace app {
 class DataTable;
 
 // Ties the boxes of a screen to fields of a table's current or edit row:
-// load() fills them, store() writes them back. Money boxes show thousands separators.
+// load() fills them, store() writes them back. Money boxes show every decimal with
+// thousands separators.
 class FieldBinder
 {
 public:

@@ -1,7 +1,5 @@
 #include "app/ui/KeyboardFilter.h"
 
-#include "app/core/TextRules.h"
-
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -87,11 +85,6 @@ void KeyboardFilter::installKeys(QWidget *widget, const QHash<int, std::function
 
 bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && edit->property(MoneyProperty).toBool())
-            edit->setText(StripText(edit->text(), ","));
-        return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -22,8 +22,7 @@ struct ListActions
 };
 
 // The keyboard conventions of every screen. In entry dialogs Enter goes to the
-// next box (and presses a focused button), Up and Down to the previous and next text box, and a money box
-// drops its thousands separators when entered so the number can be edited.
+// next box (and presses a focused button), Up and Down to the previous and next text box.
 // List screens get their grid keys.
 class KeyboardFilter : public QObject
 {
@@ -31,6 +30,7 @@ class KeyboardFilter : public QObject
 public:
     // Call once the form's boxes exist.
     static void install(QWidget *form);
+    // A read-only box that shows money with separators; an editable one is a MoneyBox.
     static void markMoney(QLineEdit *box);
     static bool isMoney(const QLineEdit *box);
     // The list-screen keys on a grid.

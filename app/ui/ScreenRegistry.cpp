@@ -4,7 +4,7 @@ namespace app {
 
 void ScreenRegistry::add(const QString &menuItem, Opener opener)
 {
-    m_openers.insert(menuItem, std::move(opener));
+    m_openers.emplace(menuItem, std::move(opener));
 }
 
 } // namespace app

@@ -9,6 +9,7 @@
 #include "app/core/ThisYearBirthday.h"
 #include "app/ui/JunoBox.h"
 #include "app/ui/KeyboardFilter.h"
+#include "app/ui/MoneyBox.h"
 #include "app/ui/Msg.h"
 #include "members/core/MemberRules.h"
 #include "members/ui/TFrmPostFind.h"
@@ -186,12 +187,10 @@ QWidget *TFrmGoInput::buildAccountTab()
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
     auto box = [&](QLineEdit **edit, const QString &field) { return newBox(page, edit, field); };
-    box(&edtOutPay, "OutPay");
-    box(&edtMiPay, "MiPay");
-    box(&edtBonusJanPay, "BonusJanPay");
-    for (QLineEdit *money : {edtOutPay, edtMiPay, edtBonusJanPay}) {
-        KeyboardFilter::markMoney(money);
-        money->setAlignment(Qt::AlignRight);
+    for (const auto &[money, field] : {std::pair{&edtOutPay, "OutPay"}, std::pair{&edtMiPay, "MiPay"},
+                                       std::pair{&edtBonusJanPay, "BonusJanPay"}}) {
+        *money = new MoneyBox(page);
+        m_binder.bind(*money, field);
     }
     addPair(form, "총매출", edtOutPay, "미수금", edtMiPay);
     box(&edtIncount, "Incount");

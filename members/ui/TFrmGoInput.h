@@ -12,7 +12,8 @@ class QTabWidget;
 
 namespace app {
 class JunoBox;
-}
+class MoneyBox;
+} // namespace app
 
 namespace members {
 
@@ -53,9 +54,9 @@ public:
     QLineEdit *edtPost2 = nullptr;
     QLineEdit *edtJuso21 = nullptr;
     QLineEdit *edtJuso22 = nullptr;
-    QLineEdit *edtOutPay = nullptr;
-    QLineEdit *edtMiPay = nullptr;
-    QLineEdit *edtBonusJanPay = nullptr;
+    app::MoneyBox *edtOutPay = nullptr;
+    app::MoneyBox *edtMiPay = nullptr;
+    app::MoneyBox *edtBonusJanPay = nullptr;
     QLineEdit *edtIncount = nullptr;
     QLineEdit *edtFirstDate = nullptr;
     QLineEdit *edtLastDate = nullptr;

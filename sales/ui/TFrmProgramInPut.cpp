@@ -1,10 +1,9 @@
 #include "sales/ui/TFrmProgramInPut.h"
 
-#include "app/core/Amounts.h"
 #include "app/core/TDm.h"
-#include "app/core/TextRules.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/KeyboardFilter.h"
+#include "app/ui/MoneyBox.h"
 #include "app/ui/Msg.h"
 #include "sales/core/ProgramCatalogue.h"
 
@@ -14,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <cmath>
 
 using namespace app;
 
@@ -45,9 +42,7 @@ TFrmProgramInPut::TFrmProgramInPut(QWidget *parent)
     edtProgramTime = readOnlyBox(this);
     edtWeekCode = new QLineEdit(this);
     edtWeek = readOnlyBox(this);
-    edtPay = new QLineEdit(this);
-    edtPay->setAlignment(Qt::AlignRight);
-    KeyboardFilter::markMoney(edtPay);
+    edtPay = new MoneyBox(this);
     btnOk = new QPushButton("적용", this);
     btnCancel = new QPushButton("취소", this);
     btnOk->setAutoDefault(false);
@@ -108,7 +103,6 @@ TFrmProgramInPut::TFrmProgramInPut(QWidget *parent)
         const auto open = [this, i] { showPickList(i); };
         KeyboardFilter::installKeys(m_attributes[i].code, {{Qt::Key_Return, open}, {Qt::Key_Enter, open}});
     }
-    edtPay->installEventFilter(this);
     resize(520, 300);
 
     connect(btnOk, &QPushButton::clicked, this, &TFrmProgramInPut::btnOkClick);
@@ -186,14 +180,7 @@ bool TFrmProgramInPut::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (watched == edtPay) {
-            // Separators come back once the number is no longer being edited; a fraction is
-            // left as typed rather than rounded away.
-            bool ok = false;
-            const double pay = StripText(edtPay->text().trimmed(), ",").toDouble(&ok);
-            if (ok && pay == std::trunc(pay))
-                edtPay->setText(formatAmount(pay));
-        } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             // A pick list left for another box has nothing more to offer.
             for (const AttributeBoxes &a : m_attributes)
                 if (watched == a.pick)

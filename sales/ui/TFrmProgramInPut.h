@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace app {
 class DataGrid;
-}
+class MoneyBox;
+} // namespace app
 
 namespace sales {
 
@@ -35,7 +36,7 @@ public:
     QLineEdit *edtProgramTime = nullptr;
     QLineEdit *edtWeekCode = nullptr;
     QLineEdit *edtWeek = nullptr;
-    QLineEdit *edtPay = nullptr;
+    app::MoneyBox *edtPay = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancel = nullptr;
 

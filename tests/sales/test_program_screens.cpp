@@ -1,5 +1,6 @@
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/MoneyBox.h"
 #include "sales/core/ProgramAttributes.h"
 #include "sales/ui/TFrmProgram.h"
 #include "sales/ui/TFrmProgramInPut.h"

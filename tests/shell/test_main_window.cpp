@@ -5,6 +5,7 @@
 #include "app/core/TDm.h"
 #include "app/shell/TFrmMain.h"
 #include "app/ui/KeyboardFilter.h"
+#include "app/ui/MoneyBox.h"
 #include "app/ui/TFrmAbout.h"
 #include "app/ui/TFrmLogIn.h"
 #include "app/ui/TFrmSetup.h"
@@ -308,14 +309,14 @@ private slots:
         QDialog form;
         auto *layout = new QVBoxLayout(&form);
         auto *first = new QLineEdit(&form);
-        auto *money = new QLineEdit("1,234,000", &form);
+        auto *money = new MoneyBox(&form);
+        money->setValue(1234000);
         auto *choice = new QComboBox(&form);
         choice->addItems({"현금", "신용카드"});
         auto *last = new QLineEdit(&form);
         for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(money),
                            static_cast<QWidget *>(choice), static_cast<QWidget *>(last)})
             layout->addWidget(w);
-        KeyboardFilter::markMoney(money);
         KeyboardFilter::install(&form);
         showActive(&form);
         first->setFocus();

@@ -385,9 +385,10 @@ void TFrmCustomer::btnDeleteClick()
     if (DBGridCust->hasFocus() && !Dm->DbGomast->isEmpty())
         deleteMember();
     else if (DBGridRegistry->hasFocus())
-        deleteMoneyRow(Dm->DbRegistry, "프로그램 등록 자료가 삭제됩니다.\r\r삭제 할까요?", [today](QString *error) {
-            return sales::deleteRegistration(Dm->DbRegistry, Dm->DbGomast, today, error);
-        });
+        deleteMoneyRow(Dm->DbRegistry, "프로그램 등록 자료가 삭제됩니다.\r\r삭제 할까요?",
+                       [today](QString *error) {
+                           return sales::deleteRegistration(Dm->DbRegistry, Dm->DbGomast, today, error);
+                       });
     else if (DBGridVisit->hasFocus() && !Dm->DbVisit->isEmpty())
         deleteVisit();
     else if (DBGridInout->hasFocus())

@@ -11,6 +11,9 @@ namespace sales {
 
 std::optional<double> numberIn(QWidget *form, QLineEdit *box, const QString &label)
 {
+    // An empty box is stored empty, which counts as 0 in every total.
+    if (box->text().trimmed().isEmpty())
+        return 0.0;
     QString error;
     const std::optional<double> number = numberFromBox(box->text(), label, &error);
     if (!number) {

@@ -11,8 +11,8 @@ class QWidget;
 
 namespace sales {
 
-// The number a box of a form holds; nothing, after telling the operator which
-// box holds no number and putting the focus there.
+// The number a box of a form holds, 0 for an empty one; nothing, after telling
+// the operator which box holds no number and putting the focus there.
 std::optional<double> numberIn(QWidget *form, QLineEdit *box, const QString &label);
 
 // Every box of the list holds a number; the first that does not is reported as above.

@@ -81,6 +81,9 @@ TFrmDansunPay::TFrmDansunPay(QWidget *parent) : EntryForm(Dm->DbInout, parent), 
     m_binder.bind(DBEdit8, "InPay");
     m_binder.bind(edtMiPay, "MiPay");
     m_binder.load();
+    // Until goods are picked the sale is paid in cash, as a pick sets it.
+    if (cbPayGubun->currentIndex() < 0)
+        cbPayGubun->setCurrentIndex(0);
     dtGDate->setDate(Clock::today());
     KeyboardFilter::install(this);
     KeyboardFilter::installListKeys(DBGrid, {.edit = [this] { DBGridPick(); }});

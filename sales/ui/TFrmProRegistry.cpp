@@ -80,7 +80,8 @@ TFrmProRegistry::TFrmProRegistry(const QString &caption, QWidget *parent)
 
     auto *grid = new QGridLayout(this);
     int row = 0;
-    auto addRow = [&](const QString &label, QWidget *first, QWidget *second = nullptr, const QString &hint = {}) {
+    auto addRow = [&](const QString &label, QWidget *first, QWidget *second = nullptr,
+                      const QString &hint = {}) {
         auto *caption = new QLabel(label, this);
         caption->setBuddy(first);
         grid->addWidget(caption, row, 0);
@@ -93,7 +94,8 @@ TFrmProRegistry::TFrmProRegistry(const QString &caption, QWidget *parent)
     };
     addRow("회원번호", edtGono);
     addRow("등 록 일", dtGDate);
-    addRow("프로그램", DBEdit3, nullptr, note("<-- 공백상태에서 엔터하면\r\n      프로그램을 선택할 수 있습니다."));
+    addRow("프로그램", DBEdit3, nullptr,
+           note("<-- 공백상태에서 엔터하면\r\n      프로그램을 선택할 수 있습니다."));
     addRow("트레이너", DBEdit4, nullptr,
            note("<-- 공백상태에서 엔터하면\r\n      담당 트레이너를 선택할 수 있습니다."));
     addRow("유효기간", sDate, eDate);
@@ -231,11 +233,10 @@ void TFrmProRegistry::btnOkClick()
     if (!allNumbers(this, {{edtOutpay, "금액"}, {DBEdit6, "입금액"}, {edtMiPay, "잔금"}}))
         return;
     QString error;
-    if (!m_binder.store(&error) ||
-        !saveRegistration(Dm->DbRegistry, Dm->DbGomast,
-                          {dtGDate->text(), sDate->text(), eDate->text(), edtStartTime->text(),
-                           edtEndTime->text()},
-                          Clock::today(), &error)) {
+    if (!m_binder.store(&error) || !saveRegistration(Dm->DbRegistry, Dm->DbGomast,
+                                                     {dtGDate->text(), sDate->text(), eDate->text(),
+                                                      edtStartTime->text(), edtEndTime->text()},
+                                                     Clock::today(), &error)) {
         Msg::error(this, error);
         return;
     }

@@ -20,11 +20,14 @@ TFrmSangPum::TFrmSangPum(QWidget *parent) : QDialog(parent)
                              .removeQuestion = "상품을 삭제하시겠습니까?",
                              .search = [this] { btnFindClick(); }},
                             this);
-    btnInput = m_list->addButton("추가", "상품을 추가로 등록합니다.\r\n단축키 : INSERT", [this] { btnInputClick(); });
-    btnEdit = m_list->addButton("수정", "선택한 상품을 수정합니다.\r\n단축키 : Enter", [this] { btnEditClick(); });
-    btnDelete =
-        m_list->addButton("삭제", "선택된 상품을 삭제합니다.\r\n단축키 : DELETE", [this] { btnDeleteClick(); });
-    btnFind = m_list->addButton("검색", "상품을 상품명으로 찾습니다.\r\n단축키 : SPACE BAR", [this] { btnFindClick(); });
+    btnInput = m_list->addButton("추가", "상품을 추가로 등록합니다.\r\n단축키 : INSERT",
+                                 [this] { btnInputClick(); });
+    btnEdit =
+        m_list->addButton("수정", "선택한 상품을 수정합니다.\r\n단축키 : Enter", [this] { btnEditClick(); });
+    btnDelete = m_list->addButton("삭제", "선택된 상품을 삭제합니다.\r\n단축키 : DELETE",
+                                  [this] { btnDeleteClick(); });
+    btnFind = m_list->addButton("검색", "상품을 상품명으로 찾습니다.\r\n단축키 : SPACE BAR",
+                                [this] { btnFindClick(); });
     btnClose = m_list->addButton("닫기", "화면을 닫습니다.\r\n단축키:ESC", [this] { btnCloseClick(); });
     DBGridEh1 = m_list->grid();
     resize(560, 420);

@@ -44,8 +44,9 @@ private slots:
     {
         DeskFixture desk;
         QVERIFY(desk.open());
-        QVERIFY(desk.insert("Program",
-                            {{"ProgramCode", "0001"}, {"ProgramName", "헬스"}, {"ProgramTime", 3}, {"Pay", 90000}}));
+        QVERIFY(desk.insert(
+            "Program",
+            {{"ProgramCode", "0001"}, {"ProgramName", "헬스"}, {"ProgramTime", 3}, {"Pay", 90000}}));
         QVERIFY(desk.insert("DamDang", {{"DamdangNo", "0001"}, {"DamdangName", "김코치"}}));
         QVERIFY(desk.addMember("00001"));
         ScriptedMessages messages;
@@ -117,14 +118,26 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("amount") << "Outpay" << "12-3" << "'금액' 항목에는 숫자를 입력하세요.";
-        QTest::newRow("owing") << "MiPay" << "1.2.3" << "'잔금' 항목에는 숫자를 입력하세요.";
-        QTest::newRow("start time") << "StartTime" << "25:00"
-                                    << "'이용시간 시작' 항목에는 00:00부터 24:00 사이의 시각을 09:30처럼 입력하세요.";
-        QTest::newRow("end time") << "EndTime" << "12:60"
-                                  << "'이용시간 종료' 항목에는 00:00부터 24:00 사이의 시각을 09:30처럼 입력하세요.";
-        QTest::newRow("start date") << "StartDate" << "2024-02-30" << "기간시작일을 정확히 입력하세요";
-        QTest::newRow("end date") << "EndDate" << "" << "기간만료일를 정확히 입력하세요";
+        QTest::newRow("amount") << "Outpay"
+                                << "12-3"
+                                << "'금액' 항목에는 숫자를 입력하세요.";
+        QTest::newRow("owing") << "MiPay"
+                               << "1.2.3"
+                               << "'잔금' 항목에는 숫자를 입력하세요.";
+        QTest::newRow("start time")
+            << "StartTime"
+            << "25:00"
+            << "'이용시간 시작' 항목에는 00:00부터 24:00 사이의 시각을 09:30처럼 입력하세요.";
+        QTest::newRow("end time")
+            << "EndTime"
+            << "12:60"
+            << "'이용시간 종료' 항목에는 00:00부터 24:00 사이의 시각을 09:30처럼 입력하세요.";
+        QTest::newRow("start date") << "StartDate"
+                                    << "2024-02-30"
+                                    << "기간시작일을 정확히 입력하세요";
+        QTest::newRow("end date") << "EndDate"
+                                  << ""
+                                  << "기간만료일를 정확히 입력하세요";
     }
     void refusedTextsKeepTheDialogOpen()
     {
@@ -258,8 +271,9 @@ private slots:
             });
             QTest::keyClick(screen.DBGridEh1, Qt::Key_Insert);
         }
-        QCOMPARE(desk.scalar("SELECT group_concat(SangCode || SangPumName || Pay, ' ') FROM SangMast").toString(),
-                 "0001생수1000.0 0002단백질30000.0");
+        QCOMPARE(
+            desk.scalar("SELECT group_concat(SangCode || SangPumName || Pay, ' ') FROM SangMast").toString(),
+            "0001생수1000.0 0002단백질30000.0");
 
         messages.answerInput("생");
         QTest::keyClick(screen.DBGridEh1, Qt::Key_Space);

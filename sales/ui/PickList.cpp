@@ -1,5 +1,6 @@
 #include "sales/ui/PickList.h"
 
+#include "app/core/DataTable.h"
 #include "app/ui/KeyboardFilter.h"
 
 #include <QFocusEvent>
@@ -20,6 +21,8 @@ PickList::PickList(DataSource *source, QWidget *dialog, const std::function<void
 void PickList::showUnder(QWidget *box)
 {
     m_box = box;
+    // Another desk may have added rows since the list was last read.
+    table()->refresh();
     QWidget *dialog = parentWidget();
     QRect area(box->mapTo(dialog, QPoint(0, box->height())), QSize(std::max(box->width(), 360), 180));
     area.moveRight(std::min(area.right(), dialog->rect().right()));

@@ -33,6 +33,7 @@ TFrmDansunPay::TFrmDansunPay(QWidget *parent) : EntryForm(Dm->DbInout, parent), 
     dtGDate = new DateBox(this);
     dtGDate->setFocusPolicy(Qt::ClickFocus);
     auto *heading = new QLabel("상품을 선택한 후 엔터하세요", this);
+    Dm->DbSangMast->refresh(); // with the goods another desk may have added
     DBGrid = new DataGrid(this);
     DBGrid->setDataSource(Dm->DsSangMast);
     DBGrid->showFields({"SangCode", "SangPumName", "Pay"});

@@ -81,7 +81,7 @@ public:
     {
         int found = 0;
         alignas(inotify_event) char buffer[4096];
-        for (ssize_t size; (size = read(m_fd, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t size = 0; (size = read(m_fd, buffer, sizeof buffer)) > 0;) {
             for (char *at = buffer; at < buffer + size;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(at);
                 if (event->len && m_name == event->name)

@@ -262,11 +262,12 @@ private slots:
         TFrmSangPum screen;
         showActive(&screen);
         QCOMPARE(screen.windowTitle(), "상품등록");
-        for (const auto &[name, price] : {std::pair{"생수", "1,000"}, std::pair{"단백질", "30000"}}) {
-            onNextModal<TFrmSangpumInput>([&](TFrmSangpumInput &form) {
+        const QList<std::pair<QString, QString>> goods{{"생수", "1,000"}, {"단백질", "30000"}};
+        for (const auto &item : goods) {
+            onNextModal<TFrmSangpumInput>([item](TFrmSangpumInput &form) {
                 QCOMPARE(form.windowTitle(), "상품 [등록/수정]");
-                form.edtSangPumName->setText(QString::fromUtf8(name));
-                form.edtPay->setText(price);
+                form.edtSangPumName->setText(item.first);
+                form.edtPay->setText(item.second);
                 form.btnOk->click();
             });
             QTest::keyClick(screen.DBGridEh1, Qt::Key_Insert);

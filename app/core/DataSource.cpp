@@ -11,6 +11,8 @@ DataSource::DataSource(DataTable *table, QObject *parent) : QAbstractTableModel(
         beginResetModel();
         endResetModel();
     });
+    connect(table, &DataTable::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 
 bool DataSource::isHiddenColumn(int column) const

@@ -154,7 +154,17 @@ const QVector<QVariant> *DataTable::fetch(int row, bool *failed) const
     if (m_cache.size() > CacheLimit)
         m_cache.clear();
     const int start = row - row % BlockSize;
-    const int end = std::min<int>(start + BlockSize, m_keys.size());
+    if (!readRows(start, std::min<int>(start + BlockSize, m_keys.size()))) {
+        if (failed)
+            *failed = true;
+        return nullptr;
+    }
+    found = m_cache.constFind(m_keys[row]);
+    return found != m_cache.constEnd() ? &found.value() : nullptr;
+}
+
+bool DataTable::readRows(int start, int end) const
+{
     QStringList fields, marks;
     QVariantList keys;
     for (const FieldDef &f : m_def.fields)
@@ -175,15 +185,10 @@ const QVector<QVariant> *DataTable::fetch(int row, bool *failed) const
             values[i] = q.value(i + 1);
         m_cache.insert(q.value(0).toLongLong(), values);
     }
-    if (!read || q.lastError().isValid()) {
-        readFailed(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
-        if (failed)
-            *failed = true;
-        return nullptr;
-    }
+    if (!read || q.lastError().isValid())
+        return readFailed(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     m_readReported = false;
-    found = m_cache.constFind(m_keys[row]);
-    return found != m_cache.constEnd() ? &found.value() : nullptr;
+    return true;
 }
 
 void DataTable::setRow(int row)
@@ -492,6 +497,16 @@ bool DataTable::refresh()
     const qsizetype found = m_keys.indexOf(key);
     setRow(found >= 0 ? int(found) : row);
     return true;
+}
+
+void DataTable::refreshCurrent()
+{
+    if (m_state != State::Browse || m_row < 0)
+        return;
+    m_cache.remove(m_keys[m_row]);
+    readRows(m_row, m_row + 1);
+    emit rowChanged(m_row);
+    emit currentChanged();
 }
 
 } // namespace app

@@ -81,6 +81,10 @@ public:
     bool remove();
     // Reloads the rows, staying on the current row when it still exists.
     bool refresh();
+    // Reads the current row again after a commit changed it, and lets the
+    // tables that follow it reload theirs; the order and the other rows stay,
+    // so it costs one row however large the table is.
+    void refreshCurrent();
 
     QString lastError() const { return m_error; }
 
@@ -91,6 +95,7 @@ public:
 signals:
     void currentChanged();
     void reloaded();
+    void rowChanged(int row);
     void stateChanged();
 
 private:
@@ -102,6 +107,8 @@ private:
     bool readFailed(const QString &engineError) const;
     // nullptr when there is no such row, or when the read fails (then *failed is set).
     const QVector<QVariant> *fetch(int row, bool *failed = nullptr) const;
+    // Reads rows [start, end) of the order into the cache; a failure is reported as fetch's.
+    bool readRows(int start, int end) const;
     QString orderSql() const;
     QVariant stored(const FieldDef &field, const QVariant &value, bool *ok) const;
 

@@ -2,6 +2,7 @@
 
 #include "app/core/Amounts.h"
 #include "app/core/AppFolders.h"
+#include "app/core/Clock.h"
 #include "app/core/IniFile.h"
 #include "app/core/Operators.h"
 #include "app/core/TDm.h"
@@ -14,6 +15,13 @@
 #include "members/ui/MemberPhotoFile.h"
 #include "members/ui/StatusColours.h"
 #include "members/ui/TFrmGoInput.h"
+#include "sales/core/Coupons.h"
+#include "sales/core/Payments.h"
+#include "sales/core/Registrations.h"
+#include "sales/ui/TFrmDansunPay.h"
+#include "sales/ui/TFrmInpay.h"
+#include "sales/ui/TFrmProRegistry.h"
+#include "sales/ui/TFrmRegistry2.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -79,7 +87,7 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
          .keys = {Qt::Key_Delete},
          .handler = [this] { btnDeleteClick(); },
          .restriction = Disabled},
-        // Search, check-in, ticket, registration, sale and payment get their handlers with their screens.
+        // Search, check-in and ticket get their handlers with their screens.
         {.button = &btnFind,
          .caption = "찾기",
          .hint = "회원을 찾습니다.\r\n단축키 : SPACE BAR",
@@ -95,15 +103,18 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
         {.button = &btnRegistry,
          .caption = "등록3",
          .hint = "선택한 회원에게 프로그램을  등록합니다.\r\n단축키 : F3",
-         .keys = {Qt::Key_F3}},
+         .keys = {Qt::Key_F3},
+         .handler = [this] { btnRegistryClick(); }},
         {.button = &btnSale,
          .caption = "판매4",
          .hint = "선택된 회원에게 상품을 판매합니다.\r\n단축키 : F4",
-         .keys = {Qt::Key_F4}},
+         .keys = {Qt::Key_F4},
+         .handler = [this] { btnSalesClick(); }},
         {.button = &btnPayment,
          .caption = "입금5",
          .hint = "선택한 회원의 미수금을 입금 처리합니다.\r\n단축키 : F5",
-         .keys = {Qt::Key_F5}},
+         .keys = {Qt::Key_F5},
+         .handler = [this] { btnInPayClick(); }},
         {.button = &btnClose,
          .caption = "닫기",
          .hint = "화면을 닫습니다.\r\n단축키:ESC",
@@ -336,17 +347,60 @@ void TFrmCustomer::btnEditClick()
     if (DBGridCust->hasFocus() && !members->isEmpty()) {
         TFrmGoInput::editCurrent(this);
         FormActivate();
+    } else if (DBGridRegistry->hasFocus() && !Dm->DbRegistry->isEmpty()) {
+        sales::TFrmProRegistry::editCurrent(this);
+        FormActivate();
     }
+}
+
+void TFrmCustomer::btnRegistryClick()
+{
+    const QString kind = Dm->DbGomast->isEmpty() ? QString() : Dm->DbGomast->text("Gubun");
+    if (kind == "기간회원")
+        sales::TFrmProRegistry::appendNew(this);
+    else if (kind == "쿠폰회원")
+        sales::TFrmRegistry2::appendNew(this);
+    FormActivate();
+}
+
+void TFrmCustomer::btnSalesClick()
+{
+    if (Dm->DbGomast->isEmpty())
+        return;
+    sales::TFrmDansunPay::appendNew(this);
+    FormActivate();
+}
+
+void TFrmCustomer::btnInPayClick()
+{
+    if (Dm->DbGomast->isEmpty())
+        return;
+    sales::TFrmInpay::appendNew(this);
+    FormActivate();
 }
 
 void TFrmCustomer::btnDeleteClick()
 {
+    const QDate today = Clock::today();
     if (DBGridCust->hasFocus() && !Dm->DbGomast->isEmpty())
         deleteMember();
+    else if (DBGridRegistry->hasFocus())
+        deleteMoneyRow(Dm->DbRegistry, "프로그램 등록 자료가 삭제됩니다.\r\r삭제 할까요?",
+                       [today](QString *error) {
+                           return sales::deleteRegistration(Dm->DbRegistry, Dm->DbGomast, today, error);
+                       });
     else if (DBGridVisit->hasFocus() && !Dm->DbVisit->isEmpty())
         deleteVisit();
+    else if (DBGridInout->hasFocus())
+        deleteMoneyRow(Dm->DbInout, "상품 판매 자료가 삭제됩니다.\r\r삭제 할까요?", [](QString *error) {
+            return sales::deleteLedgerRow(Dm->DbInout, Dm->DbGomast, error);
+        });
     else if (DBGridInout2->hasFocus())
         deleteRow(DBGridInout2, "일일 입장권 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
+    else if (DBGridInout3->hasFocus())
+        deleteMoneyRow(Dm->DbInout3, "쿠폰 판매 자료가 삭제됩니다.\r\r삭제 할까요?", [](QString *error) {
+            return sales::deleteCouponSale(Dm->DbInout3, Dm->DbGomast, error);
+        });
     else if (DBGridRacaUsed->hasFocus())
         deleteRow(DBGridRacaUsed, "라카 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
 }
@@ -383,6 +437,19 @@ void TFrmCustomer::deleteVisit()
         return;
     }
     Dm->DbGomast->refresh();
+}
+
+// A row that counts in the member's totals goes together with its share of them.
+void TFrmCustomer::deleteMoneyRow(DataTable *rows, const QString &question,
+                                  const std::function<bool(QString *)> &remove)
+{
+    if (rows->isEmpty() || !Msg::question(this, question))
+        return;
+    if (QString error; !remove(&error)) {
+        Msg::error(this, error);
+        return;
+    }
+    RefreshCounts();
 }
 
 void TFrmCustomer::deleteRow(DataGrid *grid, const QString &question)

@@ -10,7 +10,8 @@ class QTabWidget;
 
 namespace app {
 class DataGrid;
-}
+class DataTable;
+} // namespace app
 
 namespace members {
 
@@ -58,6 +59,9 @@ public:
     void btnNewClick();
     void btnEditClick();
     void btnDeleteClick();
+    void btnRegistryClick();
+    void btnSalesClick();
+    void btnInPayClick();
     void btnPhotoFileClick();
     void btnPhotoDeleteClick();
 
@@ -95,6 +99,8 @@ private:
     void deleteMember();
     void deleteVisit();
     void deleteRow(app::DataGrid *grid, const QString &question);
+    void deleteMoneyRow(app::DataTable *rows, const QString &question,
+                        const std::function<bool(QString *)> &remove);
     QString currentPhotoPath() const;
 
     const QList<Action> m_actions;

@@ -4,6 +4,7 @@
 #include "sales/ui/TFrmDamdang.h"
 #include "sales/ui/TFrmProgram.h"
 #include "sales/ui/TFrmProgramInit.h"
+#include "sales/ui/TFrmSangPum.h"
 
 namespace sales {
 
@@ -12,6 +13,7 @@ void registerScreens(app::ScreenRegistry &registry)
     registry.addModal<TFrmProgramInit>("menuProgramInit");
     registry.addModal<TFrmProgram>("menuProgram");
     registry.addModal<TFrmDamdang>("menuDamdang");
+    registry.addModal<TFrmSangPum>("menuSangPum");
 }
 
 } // namespace sales

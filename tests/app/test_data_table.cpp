@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -155,6 +156,31 @@ private slots:
         QVERIFY(dm->DbGomast->append());
         QCOMPARE(dm->DbVisit->recordCount(), 0); // a member not yet saved has no visits
         dm->DbGomast->cancel();
+    }
+
+    // Another desk's commit: the member row and its visits show it, the grid repaints that row alone.
+    void refreshCurrentRereadsOneRowAndItsDetails()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        addMember(dm->DbGomast, "00001", "홍길동");
+        addMember(dm->DbGomast, "00002", "임꺽정");
+        QCOMPARE(dm->DbGomast->number("MiPay"), 0.0);
+        ReaderConnection other(dir.dataDir());
+        other.exec("UPDATE Gomast SET MiPay = 5000");
+        other.exec("INSERT INTO Visit (Gono, InDate) VALUES ('00002', '2026-12-01')");
+        other.exec("INSERT INTO Gomast (Gono) VALUES ('00003')");
+        QCOMPARE(dm->DbGomast->number("MiPay"), 0.0); // read before, kept until asked
+
+        QSignalSpy reset(dm->DsGomast, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(dm->DsGomast, &QAbstractItemModel::dataChanged);
+        dm->DbGomast->refreshCurrent();
+        QCOMPARE(dm->DbGomast->number("MiPay"), 5000.0);
+        QCOMPARE(dm->DbVisit->recordCount(), 1);
+        QCOMPARE(dm->DbGomast->recordCount(), 2);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
     }
 
     void orderByNamedIndexAndNavigation()

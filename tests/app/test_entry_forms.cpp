@@ -5,7 +5,12 @@
 #include "app/ui/TFrmUserInput.h"
 #include "members/ui/TFrmGoInput.h"
 #include "sales/ui/TFrmDamdangInput.h"
+#include "sales/ui/TFrmDansunPay.h"
+#include "sales/ui/TFrmInpay.h"
+#include "sales/ui/TFrmProRegistry.h"
 #include "sales/ui/TFrmProgramInPut.h"
+#include "sales/ui/TFrmRegistry2.h"
+#include "sales/ui/TFrmSangpumInput.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -50,6 +55,16 @@ template <class Form> std::function<QPushButton *(QDialog *)> button(QPushButton
     return [member](QDialog *form) { return static_cast<Form *>(form)->*member; };
 }
 
+// The money dialogs work on the member shown.
+std::function<bool(QWidget *)> forMember(bool (*open)(QWidget *))
+{
+    return [open](QWidget *parent) {
+        QSqlQuery(Dm->Database).exec("INSERT INTO Gomast (Gono, Name) VALUES ('00001', '홍길동')");
+        Dm->DbGomast->refresh();
+        return open(parent);
+    };
+}
+
 const QList<FormCase> &cases()
 {
     static const QList<FormCase> all{
@@ -79,6 +94,26 @@ const QList<FormCase> &cases()
          "INSERT INTO Gomast (Gono, Name, Gubun) VALUES ('00001', '홍길동', '일반회원')",
          &TFrmGoInput::editCurrent, box(&TFrmGoInput::edtName), button(&TFrmGoInput::btnOk),
          button(&TFrmGoInput::btnCancel)},
+        {"registration", &TDm::DbRegistry, "DamdangName",
+         "INSERT INTO Registry (Gono, GDate, StartDate, EndDate, StartTime, EndTime) VALUES "
+         "('00001', '2024-03-01', '2024-03-01', '2024-03-31', '00:00', '24:00')",
+         forMember(&TFrmProRegistry::editCurrent), box(&TFrmProRegistry::DBEdit4),
+         button(&TFrmProRegistry::btnOk), button(&TFrmProRegistry::btnCancel)},
+        {"coupon sale", &TDm::DbInout3, "SangPumName", "", forMember(&TFrmRegistry2::appendNew),
+         box(&TFrmRegistry2::edtSangPumName), button(&TFrmRegistry2::btnOk),
+         button(&TFrmRegistry2::btnCancel)},
+        {"payment", &TDm::DbInout, "SangPumName", "", forMember(&TFrmInpay::appendNew),
+         box(&TFrmInpay::edtSangPumName), button(&TFrmInpay::btnOk), button(&TFrmInpay::btnCancel)},
+        {"goods sale", &TDm::DbInout, "SangPumName", "", forMember(&TFrmDansunPay::appendNew),
+         box(&TFrmDansunPay::edtSangPumName), button(&TFrmDansunPay::btnOk),
+         button(&TFrmDansunPay::btnCancel)},
+        {"new goods", &TDm::DbSangMast, "SangPumName", "", &TFrmSangpumInput::appendNew,
+         box(&TFrmSangpumInput::edtSangPumName), button(&TFrmSangpumInput::btnOk),
+         button(&TFrmSangpumInput::btnCancel)},
+        {"goods", &TDm::DbSangMast, "SangPumName",
+         "INSERT INTO SangMast (SangCode, SangPumName, Pay) VALUES ('0001', '생수', 1000)",
+         &TFrmSangpumInput::editCurrent, box(&TFrmSangpumInput::edtSangPumName),
+         button(&TFrmSangpumInput::btnOk), button(&TFrmSangpumInput::btnCancel)},
         {"settings", &TDm::DbSetUp, "BackupPath", "", &TFrmSetup::editCurrent, box(&TFrmSetup::edtBackupPath),
          button(&TFrmSetup::btnApply), button(&TFrmSetup::btnCancel)},
         {"business information, none yet", &TDm::DbUser, "Sangho", "", &TFrmUser::editCurrent,

@@ -4,12 +4,19 @@
 #include "app/core/Operators.h"
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/DateBox.h"
 #include "app/ui/JunoBox.h"
+#include "app/ui/MoneyBox.h"
 #include "members/ui/MemberDetailPanel.h"
 #include "members/ui/StatusColours.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
 #include "members/ui/TFrmPostFind.h"
+#include "sales/ui/PickList.h"
+#include "sales/ui/TFrmDansunPay.h"
+#include "sales/ui/TFrmInpay.h"
+#include "sales/ui/TFrmProRegistry.h"
+#include "sales/ui/TFrmRegistry2.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -417,6 +424,138 @@ private slots:
         QCOMPARE(screen.lblTotal->text(), "0");
     }
 
+    // F3 by member class, F4 and F5 on the member shown; the details show the new totals at once.
+    void moneyActionsFromTheKeys()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gono, Name, Gubun, Status) VALUES ('00001', '가', '기간회원', "
+             "'False'), ('00002', '나', '일반회원', 'Anyall'), ('00003', '다', '쿠폰회원', 'False')");
+        exec(dm->Database, "INSERT INTO Program (ProgramCode, ProgramName, ProgramTime, Pay) VALUES "
+                           "('0001', '헬스', 1, 60000)");
+        exec(dm->Database, "INSERT INTO SangMast (SangCode, SangPumName, Pay) VALUES ('0001', '생수', 1000)");
+        for (DataTable *t : dm->tables())
+            t->refresh();
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        QCOMPARE(screen.lblPeriod->text(), "0");
+
+        onNextModal<sales::TFrmProRegistry>([](sales::TFrmProRegistry &form) {
+            QTest::keyClick(form.DBEdit3, Qt::Key_Return);
+            QTest::keyClick(form.DBGrid1, Qt::Key_Return);
+            form.sDate->setFocus();
+            QTest::keyClicks(form.sDate, "2024-03-01");
+            QTest::keyClick(form.sDate, Qt::Key_Return);
+            form.DBEdit6->setFocus();
+            form.DBEdit6->setText("20000");
+            QTest::keyClick(form.DBEdit6, Qt::Key_Return);
+            form.btnOk->click();
+        });
+        QTest::keyClick(screen.DBGridCust, Qt::Key_F3);
+        QCOMPARE(screen.DetailPanel->edtOutPay->text(), "60,000");
+        QCOMPARE(screen.DetailPanel->edtMiPay->text(), "40,000");
+        QCOMPARE(screen.DetailPanel->edtEndDate->text(), "2024-03-31");
+        QCOMPARE(screen.lblPeriod->text(), "1");
+        QCOMPARE(dm->DbRegistry->recordCount(), 1);
+
+        onNextModal<sales::TFrmInpay>([](sales::TFrmInpay &form) {
+            form.edtInPay->setText("40000");
+            form.btnOk->click();
+        });
+        QTest::keyClick(screen.DBGridCust, Qt::Key_F5);
+        QCOMPARE(screen.DetailPanel->edtMiPay->text(), "0");
+
+        onNextModal<sales::TFrmDansunPay>([](sales::TFrmDansunPay &form) {
+            QTest::keyClick(form.DBGrid, Qt::Key_Return);
+            form.btnOk->click();
+        });
+        QTest::keyClick(screen.DBGridCust, Qt::Key_F4);
+        QCOMPARE(screen.DetailPanel->edtOutPay->text(), "61,000");
+        QCOMPARE(dm->DbInout->recordCount(), 2);
+
+        // Cancel leaves nothing behind.
+        onNextModal<sales::TFrmDansunPay>([](sales::TFrmDansunPay &form) {
+            QTest::keyClick(form.DBGrid, Qt::Key_Return);
+            form.btnCancel->click();
+        });
+        QTest::keyClick(screen.DBGridCust, Qt::Key_F4);
+        ReaderConnection other(dir.dataDir());
+        QCOMPARE(other.count("Inout"), 2);
+        QCOMPARE(other.scalar("SELECT OutPay FROM Gomast WHERE Gono = '00001'").toDouble(), 61000.0);
+
+        // A general member gets nothing; a coupon member the coupon sale.
+        QVERIFY(dm->DbGomast->locate("Gono", "00002"));
+        QTest::keyClick(screen.DBGridCust, Qt::Key_F3);
+        QCOMPARE(other.count("Registry") + other.count("Inout3"), 1);
+        QVERIFY(dm->DbGomast->locate("Gono", "00003"));
+        onNextModal<sales::TFrmRegistry2>([](sales::TFrmRegistry2 &form) {
+            form.edtCnt->setText("10");
+            form.btnOk->click();
+        });
+        QTest::keyClick(screen.DBGridCust, Qt::Key_F3);
+        QCOMPARE(screen.DetailPanel->edtJancount->text(), "10");
+        QCOMPARE(screen.lblCoupon->text(), "1");
+        QCOMPARE(messages.shown, QStringList());
+    }
+
+    // Each money list deletes its own row after asking, and takes it off the member.
+    void moneyDeletesByFocusedList()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gono, Name, Gubun, Status, OutPay, MiPay, BonusJanPay, Outcount, "
+             "Jancount) VALUES ('00001', '가', '기간회원', 'True', 165000, 30000, -5000, 10, 10)");
+        exec(dm->Database, "INSERT INTO Registry (Gono, StartDate, EndDate, Outpay, MiPay) VALUES "
+                           "('00001', '2024-03-01', '2024-03-31', 60000, 10000)");
+        exec(dm->Database, "INSERT INTO Inout (Gono, Gjong, GDate, OutPay, InPay, MiPay, Point) VALUES "
+                           "('00001', '매출', '2024-03-02', 5000, 5000, 0, -5000), "
+                           "('00001', '입금', '2024-03-03', 0, 20000, 0, 0)");
+        exec(dm->Database,
+             "INSERT INTO Inout3 (Gono, GDate, OutPay, Cnt) VALUES ('00001', '2024-03-01', 100000, 10)");
+        for (DataTable *t : dm->tables())
+            t->refresh();
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        ReaderConnection other(dir.dataDir());
+        auto member = [&](const char *fields) {
+            return other.scalar(QString("SELECT %1 FROM Gomast").arg(fields)).toString();
+        };
+        auto press = [&](DataGrid *grid) {
+            screen.DetailTabs->setCurrentWidget(grid);
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Delete);
+        };
+
+        messages.answerNo();
+        press(screen.DBGridRegistry);
+        QCOMPARE(messages.shown.last(), "프로그램 등록 자료가 삭제됩니다.\r\r삭제 할까요?");
+        QCOMPARE(other.count("Registry"), 1);
+        messages.answerYes();
+        press(screen.DBGridRegistry);
+        QCOMPARE(other.count("Registry"), 0);
+        QCOMPARE(member("OutPay || ' ' || MiPay || ' ' || Status"), "105000.0 20000.0 False");
+        QCOMPARE(screen.lblPeriod->text(), "0");
+
+        // The newest ledger row first: the payment, then the sale spent from points.
+        messages.answerYes(2);
+        press(screen.DBGridInout);
+        QCOMPARE(messages.shown.last(), "상품 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
+        QCOMPARE(member("MiPay"), "40000");
+        press(screen.DBGridInout);
+        QCOMPARE(member("OutPay || ' ' || BonusJanPay"), "100000.0 0.0");
+        QCOMPARE(other.count("Inout"), 0);
+
+        messages.answerYes();
+        press(screen.DBGridInout3);
+        QCOMPARE(messages.shown.last(), "쿠폰 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
+        QCOMPARE(member("OutPay || ' ' || Outcount || ' ' || Jancount"), "0.0 0.0 0.0");
+        QCOMPARE(screen.DetailPanel->edtOutPay->text(), "0");
+    }
+
     void photoFromFile()
     {
         TestAppDir dir;
@@ -604,7 +743,7 @@ private slots:
             row("new", "신규", Qt::Key_Insert, "DBGridInout2", true, {"성명을 입력하세요"});
             row("edit member", "수정", 0, "DBGridCust", true, {memberForm});
             row("edit registration", "수정", 0, "DBGridRegistry", true,
-                restricted ? QStringList{refused} : QStringList{});
+                restricted ? QStringList{refused} : QStringList{"등록 내용 수정"});
             row("delete", "삭제", Qt::Key_Delete, "DBGridCust", !restricted,
                 restricted ? QStringList{} : QStringList{deleteQuestion});
             // No screen yet: the button is disabled and the key does nothing.
@@ -612,9 +751,9 @@ private slots:
             row("visit", "방문", Qt::Key_Return, "DBGridVisit", false, {});
             row("visit keypad", "방문", Qt::Key_Enter, "DBGridCust", false, {});
             row("ticket", "티켓2", Qt::Key_F2, "DBGridRegistry", false, {});
-            row("registration", "등록3", Qt::Key_F3, "DBGridInout", false, {});
-            row("sale", "판매4", Qt::Key_F4, "DBGridInout3", false, {});
-            row("payment", "입금5", Qt::Key_F5, "DBGridRacaUsed", false, {});
+            row("registration", "등록3", Qt::Key_F3, "DBGridInout", true, {"프로그램 등록"});
+            row("sale", "판매4", Qt::Key_F4, "DBGridInout3", true, {"고객 매출"});
+            row("payment", "입금5", Qt::Key_F5, "DBGridRacaUsed", true, {"미수금 입금"});
             row("close", "닫기", Qt::Key_Escape, "DBGridVisit", true, {}, true);
         }
     }

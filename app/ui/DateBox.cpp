@@ -1,0 +1,73 @@
+#include "app/ui/DateBox.h"
+
+#include "app/core/Clock.h"
+#include "app/core/DateTexts.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace app {
+
+namespace {
+QIcon calendarIcon(const QColor &colour)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygonF{QPointF(1, 3), QPointF(11, 3), QPointF(6, 9)});
+    return QIcon(pixmap);
+}
+} // namespace
+
+DateBox::DateBox(QWidget *parent) : QLineEdit(parent)
+{
+    setPlaceholderText("YYYY-MM-DD");
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar->hide();
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::pick);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::pick);
+    QAction *open = addAction(calendarIcon(palette().color(QPalette::Text)), TrailingPosition);
+    open->setToolTip("달력");
+    connect(open, &QAction::triggered, this, &DateBox::showCalendar);
+}
+
+void DateBox::setDate(const QDate &date)
+{
+    setText(DateText(date));
+}
+
+void DateBox::showCalendar()
+{
+    const QDate shown = dateFromText(text());
+    m_calendar->setSelectedDate(shown.isValid() ? shown : Clock::today());
+    m_calendar->adjustSize();
+    m_calendar->move(mapToGlobal(QPoint(0, height())));
+    m_calendar->show();
+    m_calendar->setFocus();
+}
+
+void DateBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+        showCalendar();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DateBox::pick(const QDate &date)
+{
+    m_calendar->hide();
+    setDate(date);
+    setFocus(Qt::PopupFocusReason);
+    emit datePicked(date);
+}
+
+} // namespace app

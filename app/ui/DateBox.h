@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+
+class QCalendarWidget;
+
+namespace app {
+
+// A date box: typed as YYYY-MM-DD or picked from a calendar that opens from its
+// button or with Alt+Down. It holds text, so a rule can refuse a text that is no date.
+class DateBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget *parent = nullptr);
+
+    void setDate(const QDate &date);
+    void showCalendar();
+    QCalendarWidget *calendar() const { return m_calendar; }
+
+signals:
+    // A day chosen in the calendar, after the box shows it.
+    void datePicked(const QDate &date);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void pick(const QDate &date);
+
+    QCalendarWidget *m_calendar = nullptr;
+};
+
+} // namespace app

@@ -7,6 +7,7 @@
 #include "app/core/DateTexts.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
+#include "app/core/Transaction.h"
 #include "bench/startup/RunStats.h"
 #include "sales/core/Coupons.h"
 #include "sales/core/Goods.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <algorithm>
@@ -153,6 +155,25 @@ private:
     QString m_error;
 };
 
+// The floor under every action: one row changed and committed durably, nothing else. A change and its
+// undoing in turn leave the club as it was.
+double bareCommitMedian(TDm &dm)
+{
+    QList<double> times;
+    QSqlQuery q(dm.Database);
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        Transaction tx(TDm::ConnectionName);
+        q.exec(QString("UPDATE \"Gomast\" SET MiPay = coalesce(MiPay, 0) %1 1 WHERE rowid = %2")
+                   .arg(i % 2 ? '-' : '+')
+                   .arg(dm.DbGomast->currentKey()));
+        tx.commit();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    return statsOf(times).median;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -189,6 +210,8 @@ int main(int argc, char *argv[])
         dm.DbGomast->refresh();
         reloads << timer.nsecsElapsed() / 1e6;
     }
+    out() << "a bare durable commit of one changed row on this disk: median "
+          << QString::number(bareCommitMedian(dm), 'f', 2) << " ms" << Qt::endl;
     out() << "reloading the whole member table instead of its current row: median "
           << QString::number(statsOf(reloads).median, 'f', 2) << " ms" << Qt::endl;
     out() << "peak RSS: " << megabytes(peakKb()) << Qt::endl;

@@ -1,5 +1,7 @@
 #include "app/core/DataTable.h"
 
+#include "app/core/SqlStatement.h"
+
 #include "app/core/StorageErrors.h"
 
 #include <QSqlDatabase>
@@ -19,16 +21,6 @@ constexpr int CacheLimit = 4096;
 QString quoted(const QString &identifier)
 {
     return '"' + identifier + '"';
-}
-
-// A statement that cannot be prepared keeps that error, not exec's "Parameter count mismatch".
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    return q.exec();
 }
 } // namespace
 
@@ -114,7 +106,7 @@ bool DataTable::loadKeys(QString *error)
     sql += " ORDER BY " + orderSql();
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    const bool read = run(q, sql, m_master ? QVariantList{masterValue} : QVariantList());
+    const bool read = runStatement(q, sql, m_master ? QVariantList{masterValue} : QVariantList());
     while (read && q.next())
         m_keys.append(q.value(0).toLongLong());
     // A row that cannot be read ends the scan early with an error.
@@ -175,10 +167,10 @@ bool DataTable::readRows(int start, int end) const
     }
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    const bool read = run(q,
-                          QString("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                              .arg(fields.join(", "), quoted(m_def.name), marks.join(',')),
-                          keys);
+    const bool read = runStatement(q,
+                                   QString("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                       .arg(fields.join(", "), quoted(m_def.name), marks.join(',')),
+                                   keys);
     while (read && q.next()) {
         QVector<QVariant> values(m_def.fields.size());
         for (int i = 0; i < values.size(); ++i)
@@ -368,7 +360,7 @@ bool DataTable::locate(const QString &field, const QVariant &value)
     QVariantList values{value};
     if (m_master)
         values << m_master->value(m_masterField);
-    if (!run(q, sql, values))
+    if (!runStatement(q, sql, values))
         return readFailed(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     while (q.next())
         if (moveToKey(q.value(0).toLongLong()))
@@ -444,7 +436,7 @@ bool DataTable::post()
         values << key;
     }
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!run(q, sql, values))
+    if (!runStatement(q, sql, values))
         return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     if (m_state == State::Insert)
         key = q.lastInsertId().toLongLong();
@@ -475,7 +467,7 @@ bool DataTable::remove()
     if (key == 0)
         return fail(QString("%1: 지울 자료가 없습니다.").arg(m_def.fileName));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!run(q, QString("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def.name)), {key}))
+    if (!runStatement(q, QString("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def.name)), {key}))
         return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     setState(State::Browse);
     m_keys.remove(m_row);

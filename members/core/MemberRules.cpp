@@ -2,6 +2,7 @@
 
 #include "app/core/DataTable.h"
 #include "app/core/DateTexts.h"
+#include "app/core/SqlStatement.h"
 #include "app/core/TextRules.h"
 #include "app/core/Transaction.h"
 
@@ -20,16 +21,6 @@ const QStringList Kinds{"일반회원", "기간회원", "쿠폰회원"};
 const QStringList NameCopies{"Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit"};
 const QStringList MemberRows{"RacaUsed", "Registry", "Inout", "Inout3", "Visit"};
 
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
-{
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (q.exec())
-        return true;
-    *error = q.lastError().text();
-    return false;
-}
 } // namespace
 
 QString formatMemberNumber(qint64 number, double readEnd)
@@ -109,8 +100,8 @@ bool confirmMember(DataTable *members, QString *error)
         const QVariant name = members->value("Name");
         if (!gono.isNull()) {
             for (const QString &table : NameCopies)
-                if (!run(q, QString("UPDATE \"%1\" SET Name = ? WHERE Gono = ?").arg(table), {name, gono},
-                         error))
+                if (!runStatement(q, QString("UPDATE \"%1\" SET Name = ? WHERE Gono = ?").arg(table),
+                                  {name, gono}, error))
                     return false;
         }
         if (!members->post()) {
@@ -130,7 +121,7 @@ bool deleteMember(const QString &connectionName, qint64 memberKey, QString *erro
 {
     return inTransaction(connectionName, error, [&] {
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        if (!run(q, "SELECT Gono, Sex FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
+        if (!runStatement(q, "SELECT Gono, Sex FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
             return false;
         if (!q.next()) {
             *error = "삭제할 회원이 없습니다.";
@@ -139,18 +130,19 @@ bool deleteMember(const QString &connectionName, qint64 memberKey, QString *erro
         const QVariant gono = q.value(0);
         const QString lockers = q.value(1).toString() == "남" ? "Raca" : "Raca1";
         if (!gono.isNull()) {
-            if (!run(q,
-                     QString(
-                         "UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
-                         "prePay = 0, Status = 0 WHERE Gono = ?")
-                         .arg(lockers),
-                     {gono}, error))
+            if (!runStatement(
+                    q,
+                    QString(
+                        "UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
+                        "prePay = 0, Status = 0 WHERE Gono = ?")
+                        .arg(lockers),
+                    {gono}, error))
                 return false;
             for (const QString &table : MemberRows)
-                if (!run(q, QString("DELETE FROM \"%1\" WHERE Gono = ?").arg(table), {gono}, error))
+                if (!runStatement(q, QString("DELETE FROM \"%1\" WHERE Gono = ?").arg(table), {gono}, error))
                     return false;
         }
-        return run(q, "DELETE FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error);
+        return runStatement(q, "DELETE FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error);
     });
 }
 
@@ -158,8 +150,9 @@ bool deleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKe
 {
     return inTransaction(connectionName, error, [&] {
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        return run(q, "DELETE FROM \"Visit\" WHERE rowid = ?", {visitKey}, error) &&
-               run(q,
+        return runStatement(q, "DELETE FROM \"Visit\" WHERE rowid = ?", {visitKey}, error) &&
+               runStatement(
+                   q,
                    "UPDATE \"Gomast\" SET Incount = coalesce(Incount, 0) - 1, Jancount = CASE WHEN Gubun = "
                    "'쿠폰회원' "
                    "THEN coalesce(Jancount, 0) + 1 ELSE Jancount END WHERE rowid = ?",

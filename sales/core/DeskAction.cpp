@@ -1,10 +1,10 @@
 #include "sales/core/DeskAction.h"
 
 #include "app/core/DataTable.h"
+#include "app/core/SqlStatement.h"
 #include "app/core/Transaction.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -57,15 +57,7 @@ private:
 bool prepared(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
 {
     q.setForwardOnly(true);
-    // A statement that cannot be prepared keeps that error rather than exec's "Parameter count mismatch".
-    if (q.prepare(sql)) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (q.exec())
-            return true;
-    }
-    *error = q.lastError().text();
-    return false;
+    return runStatement(q, sql, values, error);
 }
 
 } // namespace

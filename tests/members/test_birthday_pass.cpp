@@ -1,7 +1,7 @@
 #include "app/core/Clock.h"
 #include "app/core/TDm.h"
-#include "app/shell/TFrmMain.h"
 #include "members/ui/TFrmBirthDayCalcu.h"
+#include "shell/TFrmMain.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -15,6 +15,7 @@
 #include <QTimer>
 
 using namespace app;
+using namespace shell;
 using namespace members;
 
 namespace {

@@ -3,7 +3,6 @@
 #include "app/core/IniFile.h"
 #include "app/core/Operators.h"
 #include "app/core/TDm.h"
-#include "app/shell/TFrmMain.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/MoneyBox.h"
 #include "app/ui/TFrmAbout.h"
@@ -11,6 +10,7 @@
 #include "app/ui/TFrmSetup.h"
 #include "app/ui/TFrmUser.h"
 #include "app/ui/TFrmUserInput.h"
+#include "shell/TFrmMain.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 using namespace app;
+using namespace shell;
 
 namespace {
 void logOn(const QString &name, const QString &level)

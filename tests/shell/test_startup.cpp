@@ -1,10 +1,10 @@
 #include "app/core/AppFolders.h"
 #include "app/core/IniFile.h"
 #include "app/core/TDm.h"
-#include "app/shell/Startup.h"
-#include "app/shell/TFrmMain.h"
-#include "app/shell/TFrmSplash.h"
 #include "app/ui/TFrmLogIn.h"
+#include "shell/Startup.h"
+#include "shell/TFrmMain.h"
+#include "shell/TFrmSplash.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -19,6 +19,7 @@
 #include <QTimer>
 
 using namespace app;
+using namespace shell;
 
 namespace {
 void answerLogin(const QString &password, bool cancel = false)

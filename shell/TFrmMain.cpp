@@ -1,4 +1,4 @@
-#include "app/shell/TFrmMain.h"
+#include "shell/TFrmMain.h"
 
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
@@ -24,7 +24,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace app {
+using namespace app;
+
+namespace shell {
 
 TFrmMain::TFrmMain()
 {
@@ -304,4 +306,4 @@ void TFrmMain::paintEvent(QPaintEvent *)
     painter.drawPixmap(centralWidget()->geometry(), m_background);
 }
 
-} // namespace app
+} // namespace shell

@@ -1,4 +1,4 @@
-#include "app/shell/TFrmSplash.h"
+#include "shell/TFrmSplash.h"
 
 #include "app/ui/Pictures.h"
 
@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace app {
+using namespace app;
+
+namespace shell {
 
 TFrmSplash::TFrmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -22,4 +24,4 @@ void TFrmSplash::paintEvent(QPaintEvent *)
     QPainter(this).drawPixmap(rect(), m_picture);
 }
 
-} // namespace app
+} // namespace shell

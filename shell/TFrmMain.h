@@ -10,7 +10,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 
-namespace app {
+namespace shell {
 
 // The hub: background picture, status bar and the main menu from which every
 // screen opens.
@@ -48,7 +48,7 @@ private:
     void buildStatusBar();
     QAction *addItem(QMenu *menu, const QString &caption, const QString &name);
 
-    ScreenRegistry m_screens;
+    app::ScreenRegistry m_screens;
     QLabel *m_panels[PanelCount] = {};
     QProgressBar *m_progress = nullptr;
     QPixmap m_background;
@@ -58,4 +58,4 @@ private:
     bool m_activationPending = false;
 };
 
-} // namespace app
+} // namespace shell

@@ -4,9 +4,12 @@
 #include <memory>
 
 namespace app {
-
 class SingleInstance;
 class TDm;
+} // namespace app
+
+namespace shell {
+
 class TFrmMain;
 class TFrmSplash;
 
@@ -31,9 +34,9 @@ public:
 private:
     bool fail(const QString &message);
 
-    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<app::SingleInstance> m_instance;
     std::unique_ptr<TFrmSplash> m_splash;
-    std::unique_ptr<TDm> m_dm;
+    std::unique_ptr<app::TDm> m_dm;
     std::unique_ptr<TFrmMain> m_main;
     int m_exitCode = 0;
 };
@@ -41,4 +44,4 @@ private:
 // The application folder from --app-dir DIR, KINETRUM_APP_DIR or the executable's folder.
 QString appDirFromArguments(const QStringList &arguments);
 
-} // namespace app
+} // namespace shell

@@ -1,8 +1,8 @@
-#include "app/shell/Startup.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 
-using namespace app;
+using namespace shell;
 
 int main(int argc, char *argv[])
 {

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace app {
+namespace shell {
 
 // Shown while the tables are prepared at start-up.
 class TFrmSplash : public QWidget
@@ -18,4 +18,4 @@ private:
     QPixmap m_picture;
 };
 
-} // namespace app
+} // namespace shell

@@ -1,20 +1,22 @@
-#include "app/shell/Startup.h"
+#include "shell/Startup.h"
 
 #include "app/core/AppFolders.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/StorageErrors.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
-#include "app/shell/TFrmMain.h"
-#include "app/shell/TFrmSplash.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/Msg.h"
 #include "app/ui/QtTranslation.h"
 #include "app/ui/TFrmLogIn.h"
+#include "shell/TFrmMain.h"
+#include "shell/TFrmSplash.h"
 
 #include <QApplication>
 
-namespace app {
+using namespace app;
+
+namespace shell {
 
 QString appDirFromArguments(const QStringList &arguments)
 {
@@ -97,4 +99,4 @@ int Startup::run()
     return QApplication::exec();
 }
 
-} // namespace app
+} // namespace shell

@@ -14,6 +14,7 @@
 #include "members/ui/MemberDetailPanel.h"
 #include "members/ui/MemberPhotoFile.h"
 #include "members/ui/StatusColours.h"
+#include "members/ui/TFrmGoFind.h"
 #include "members/ui/TFrmGoInput.h"
 #include "sales/core/Coupons.h"
 #include "sales/core/Payments.h"
@@ -87,11 +88,12 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
          .keys = {Qt::Key_Delete},
          .handler = [this] { btnDeleteClick(); },
          .restriction = Disabled},
-        // Search, check-in and ticket get their handlers with their screens.
+        // Check-in and ticket get their handlers with their screens.
         {.button = &btnFind,
          .caption = "찾기",
          .hint = "회원을 찾습니다.\r\n단축키 : SPACE BAR",
-         .keys = {Qt::Key_Space}},
+         .keys = {Qt::Key_Space},
+         .handler = [this] { btnFindClick(); }},
         {.button = &btnVisit,
          .caption = "방문",
          .hint = "선택한 회원을 방문처리합니다.\r\n단축키 : ENTER",
@@ -351,6 +353,11 @@ void TFrmCustomer::btnEditClick()
         sales::TFrmProRegistry::editCurrent(this);
         FormActivate();
     }
+}
+
+void TFrmCustomer::btnFindClick()
+{
+    TFrmGoFind(this).exec();
 }
 
 void TFrmCustomer::btnRegistryClick()

@@ -59,6 +59,7 @@ public:
     void btnNewClick();
     void btnEditClick();
     void btnDeleteClick();
+    void btnFindClick();
     void btnRegistryClick();
     void btnSalesClick();
     void btnInPayClick();

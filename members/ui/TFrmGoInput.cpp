@@ -12,6 +12,7 @@
 #include "app/ui/MoneyBox.h"
 #include "app/ui/Msg.h"
 #include "members/core/MemberRules.h"
+#include "members/ui/TFrmGonoEdit.h"
 #include "members/ui/TFrmPostFind.h"
 
 #include <QComboBox>
@@ -99,6 +100,7 @@ TFrmGoInput::TFrmGoInput(QWidget *parent) : EntryForm(Dm->DbGomast, parent), m_b
     connect(new QShortcut(Qt::Key_F9, this), &QShortcut::activated, this, &TFrmGoInput::btnOkClick);
     connect(btnOk, &QPushButton::clicked, this, &TFrmGoInput::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnChange, &QPushButton::clicked, this, &TFrmGoInput::btnChangeClick);
     connect(cbEm, &QComboBox::currentTextChanged, this, &TFrmGoInput::cbEmChange);
     connect(edtJuno, &JunoBox::validNumberLeft, this, [this](const JunoCheck &check) {
         cbSex->setEditText(check.sex);
@@ -127,7 +129,6 @@ QWidget *TFrmGoInput::buildPersonalTab()
     box(&edtGono, "Gono")->setReadOnly(true);
     edtGono->setAccessibleName("고객번호");
     btnChange = new QPushButton("변경", page);
-    btnChange->setEnabled(false); // renumbering comes with the member search
     cbGubun = choices(page, {"일반회원", "기간회원", "쿠폰회원"});
     m_binder.bind(cbGubun, "Gubun");
     cbGubun->setAccessibleName("회원구분");
@@ -267,6 +268,18 @@ void TFrmGoInput::btnOkClick()
         return;
     }
     accept();
+}
+
+void TFrmGoInput::btnChangeClick()
+{
+    QString error;
+    if (!m_binder.store(&error)) {
+        Msg::error(this, error);
+        return;
+    }
+    TFrmGonoEdit dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_binder.load();
 }
 
 bool TFrmGoInput::appendNew(QWidget *parent, const QString &gono, const QString &name)

@@ -77,6 +77,7 @@ public:
     QPushButton *btnCancel = nullptr;
 
     void btnOkClick();
+    void btnChangeClick();
     void cbEmChange();
 
 protected:

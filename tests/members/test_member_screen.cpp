@@ -362,7 +362,6 @@ private slots:
         QVERIFY(form.edtEndDate->isReadOnly());
         QVERIFY(form.edtJancount->isReadOnly());
         QVERIFY(!form.edtName->isReadOnly());
-        QVERIFY(!form.btnChange->isEnabled());
         form.reject();
         TFrmCustomer screen;
         screen.FormActivate();

@@ -10,6 +10,7 @@
 #include "members/ui/MemberDetailPanel.h"
 #include "members/ui/StatusColours.h"
 #include "members/ui/TFrmCustomer.h"
+#include "members/ui/TFrmGoFind.h"
 #include "members/ui/TFrmGoInput.h"
 #include "members/ui/TFrmPostFind.h"
 #include "sales/ui/PickList.h"
@@ -745,8 +746,8 @@ private slots:
                 restricted ? QStringList{refused} : QStringList{"등록 내용 수정"});
             row("delete", "삭제", Qt::Key_Delete, "DBGridCust", !restricted,
                 restricted ? QStringList{} : QStringList{deleteQuestion});
+            row("find", "찾기", Qt::Key_Space, "DBGridCust", true, {"고객찾기"});
             // No screen yet: the button is disabled and the key does nothing.
-            row("find", "찾기", Qt::Key_Space, "DBGridCust", false, {});
             row("visit", "방문", Qt::Key_Return, "DBGridVisit", false, {});
             row("visit keypad", "방문", Qt::Key_Enter, "DBGridCust", false, {});
             row("ticket", "티켓2", Qt::Key_F2, "DBGridRegistry", false, {});
@@ -885,8 +886,9 @@ private slots:
         QTest::keyClick(screen.DBGridCust, Qt::Key_Down);
         QCOMPARE(dm->DbGomast->text("Gono"), "00002");
         QCOMPARE(screen.DetailPanel->edtName->text(), "가");
-        QTest::keyClick(screen.DBGridCust,
-                        Qt::Key_Space); // the search is not in this release: nothing happens
+        onNextModal<TFrmGoFind>([](TFrmGoFind &find) { find.btnClose->click(); });
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Space); // closed without a choice: the member stays
+        QCOMPARE(dm->DbGomast->text("Gono"), "00002");
         QVERIFY(messages.shown.isEmpty());
         QTest::keyClick(screen.DBGridCust, Qt::Key_Escape);
         QVERIFY(!screen.isVisible());

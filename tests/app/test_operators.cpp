@@ -4,6 +4,7 @@
 #include "app/ui/TFrmLogIn.h"
 #include "app/ui/TFrmUserInput.h"
 #include "app/ui/TFrmUserList.h"
+#include "tests/support/Logon.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
@@ -28,13 +29,6 @@ void addOperator(DataTable *users, const QString &name, const QString &level, co
     QVERIFY(users->setValue("Level", level));
     QVERIFY(users->setValue("Passwd", hashPassword(password)));
     QVERIFY(users->post());
-}
-
-void logOn(const QString &name, const QString &level)
-{
-    session().LogonName = name;
-    session().LogonLevel = level;
-    session().LogonOk = 1;
 }
 
 // Runs a modal screen and acts on it once it is up; the action closes it.

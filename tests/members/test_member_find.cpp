@@ -7,6 +7,7 @@
 #include "app/ui/DataGrid.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoFind.h"
+#include "tests/support/Logon.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
@@ -53,12 +54,7 @@ class TestMemberFind : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        session().LogonName = "Kim";
-        session().LogonLevel = Level::Unrestricted;
-        session().LogonOk = 1;
-    }
+    void init() { logOn("Kim", Level::Unrestricted); }
 
     void spaceFindsByMobileAndChooses()
     {

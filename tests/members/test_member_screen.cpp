@@ -18,6 +18,7 @@
 #include "sales/ui/TFrmInpay.h"
 #include "sales/ui/TFrmProRegistry.h"
 #include "sales/ui/TFrmRegistry2.h"
+#include "tests/support/Logon.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -52,13 +53,6 @@ void exec(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     QVERIFY2(q.exec(sql), qPrintable(sql));
-}
-
-void logOn(const QString &level)
-{
-    session().LogonName = "Kim";
-    session().LogonLevel = level;
-    session().LogonOk = 1;
 }
 
 QByteArray hashOf(const QString &path)
@@ -139,7 +133,7 @@ private slots:
     void init()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-        logOn(Level::Unrestricted);
+        logOn("Kim", Level::Unrestricted);
     }
     void cleanup() { Clock::clearFixed(); }
 
@@ -356,7 +350,7 @@ private slots:
         TDm *dm = dir.openDm();
         exec(dm->Database, "INSERT INTO Gomast (Gono, Name, Gubun) VALUES ('00001', '홍길동', '기간회원')");
         dm->DbGomast->refresh();
-        logOn(Level::Restricted);
+        logOn("Kim", Level::Restricted);
         QVERIFY(dm->DbGomast->edit());
         TFrmGoInput form;
         QVERIFY(form.edtStartDate->isReadOnly());
@@ -766,7 +760,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QStringList, seen);
         QFETCH(bool, closes);
-        logOn(level);
+        logOn("Kim", level);
         TestAppDir dir;
         TDm *dm = dir.openDm();
         exec(dm->Database, "INSERT INTO Gomast (Gono, Name, Gubun) VALUES ('00001', '가', '기간회원'), "

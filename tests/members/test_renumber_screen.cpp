@@ -4,6 +4,7 @@
 #include "app/core/TDm.h"
 #include "members/ui/TFrmGoInput.h"
 #include "members/ui/TFrmGonoEdit.h"
+#include "tests/support/Logon.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
@@ -36,12 +37,7 @@ class TestRenumberScreen : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        session().LogonName = "Kim";
-        session().LogonLevel = Level::Unrestricted;
-        session().LogonOk = 1;
-    }
+    void init() { logOn("Kim", Level::Unrestricted); }
 
     // A refused number leaves the dialog open; the next one renumbers, and the
     // entry form goes on editing the member under the new number.

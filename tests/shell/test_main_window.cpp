@@ -11,6 +11,7 @@
 #include "app/ui/TFrmUser.h"
 #include "app/ui/TFrmUserInput.h"
 #include "shell/TFrmMain.h"
+#include "tests/support/Logon.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -31,15 +32,6 @@
 
 using namespace app;
 using namespace shell;
-
-namespace {
-void logOn(const QString &name, const QString &level)
-{
-    session().LogonName = name;
-    session().LogonLevel = level;
-    session().LogonOk = 1;
-}
-} // namespace
 
 class TestMainWindow : public QObject
 {

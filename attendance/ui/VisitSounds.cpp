@@ -16,9 +16,9 @@ QString soundFolder()
 QString visitSoundPath(VisitSound sound, const QString &folder)
 {
     static const QHash<VisitSound, QString> files{
-        {VisitSound::NoUsesLeft, "NO1.wav"},   {VisitSound::AlreadyToday, "NO2.wav"},
+        {VisitSound::NoUsesLeft, "NO1.wav"},    {VisitSound::AlreadyToday, "NO2.wav"},
         {VisitSound::OutsidePeriod, "NO3.wav"}, {VisitSound::OutsideTime, "NO4.wav"},
-        {VisitSound::WrongWeekday, "NO5.wav"}, {VisitSound::Admitted, "OK.wav"}};
+        {VisitSound::WrongWeekday, "NO5.wav"},  {VisitSound::Admitted, "OK.wav"}};
     return folder + '/' + files.value(sound);
 }
 

@@ -1,0 +1,99 @@
+// The member search of the desk on a large club: what the operator types —
+// the last four digits of a phone, a whole name, a family name — searched
+// the way the search dialog does.
+#include "app/core/AppFolders.h"
+#include "app/core/TDm.h"
+#include "app/core/TableSetup.h"
+#include "bench/startup/RunStats.h"
+#include "members/core/MemberSearch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextStream>
+
+using namespace app;
+using namespace members;
+
+namespace {
+struct Probe
+{
+    QString label;
+    SearchBy by;
+    QStringList texts;
+};
+
+// Search texts taken from real rows spread over the whole member table;
+// an empty one would find everybody.
+QStringList sampleTexts(const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(TDm::ConnectionName));
+    q.exec(sql);
+    QStringList texts;
+    while (q.next())
+        if (const QString text = q.value(0).toString(); !text.isEmpty())
+            texts << text;
+    return texts;
+}
+
+double percentile(QList<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[qsizetype(share * double(values.size() - 1))];
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: bench_member_search APPDIR [SAMPLES]" << Qt::endl;
+        return 1;
+    }
+    const int samples = args.size() > 1 ? args[1].toInt() : 100;
+    AppFolders::setAppDir(args[0]);
+    QString error = CreateTables();
+    if (error.isEmpty())
+        error = UpgradeTables();
+    TDm dm;
+    Dm = &dm;
+    if (!error.isEmpty() || !dm.DataModuleCreate(&error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    const QString every = QString("FROM Gomast WHERE rowid % (SELECT max(1, count(*) / %1) FROM Gomast) = 0 "
+                                  "LIMIT %1")
+                              .arg(samples);
+    const QList<Probe> probes{
+        {"mobile phone, last four digits", SearchBy::MobilePhone,
+         sampleTexts("SELECT substr(HandPhone, -4) " + every)},
+        {"home phone, last four digits", SearchBy::HomePhone,
+         sampleTexts("SELECT substr(Tel1, -4) " + every)},
+        {"whole name", SearchBy::Name, sampleTexts("SELECT Name " + every)},
+        {"family name", SearchBy::Name, sampleTexts("SELECT substr(Name, 1, 1) " + every)},
+    };
+    out << "members: " << dm.DbGomast->recordCount() << Qt::endl;
+    for (const Probe &probe : probes) {
+        QList<double> times;
+        qint64 found = 0;
+        QElapsedTimer timer;
+        for (const QString &text : probe.texts) {
+            timer.start();
+            const auto rows = findMembers(TDm::ConnectionName, probe.by, cleanSearchText(text), &error);
+            times << timer.nsecsElapsed() / 1e6;
+            if (!rows) {
+                QTextStream(stderr) << error << Qt::endl;
+                return 1;
+            }
+            found += rows->size();
+        }
+        out << probe.label << ": " << probe.texts.size() << " searches, median " << statsOf(times).median
+            << " ms, p99 " << percentile(times, 0.99) << " ms, " << double(found) / probe.texts.size()
+            << " members found on average" << Qt::endl;
+    }
+    out << "peak RSS: " << megabytes(peakKb()) << Qt::endl;
+    return 0;
+}

@@ -20,6 +20,7 @@
 #include "sales/core/Payments.h"
 #include "sales/core/Registrations.h"
 #include "sales/ui/TFrmDansunPay.h"
+#include "sales/ui/TFrmDayIn.h"
 #include "sales/ui/TFrmInpay.h"
 #include "sales/ui/TFrmProRegistry.h"
 #include "sales/ui/TFrmRegistry2.h"
@@ -101,7 +102,8 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
         {.button = &btnTicket,
          .caption = "티켓2",
          .hint = "일일 입장권을 판매합니다.\r\n단축키 : F2",
-         .keys = {Qt::Key_F2}},
+         .keys = {Qt::Key_F2},
+         .handler = [this] { btnTicketClick(); }},
         {.button = &btnRegistry,
          .caption = "등록3",
          .hint = "선택한 회원에게 프로그램을  등록합니다.\r\n단축키 : F3",
@@ -375,6 +377,13 @@ void TFrmCustomer::btnSalesClick()
     if (Dm->DbGomast->isEmpty())
         return;
     sales::TFrmDansunPay::appendNew(this);
+    FormActivate();
+}
+
+// Tickets are sold to visitors, so the screen opens whether or not a member is shown.
+void TFrmCustomer::btnTicketClick()
+{
+    sales::TFrmDayIn(this).exec();
     FormActivate();
 }
 

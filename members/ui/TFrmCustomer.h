@@ -60,6 +60,7 @@ public:
     void btnEditClick();
     void btnDeleteClick();
     void btnFindClick();
+    void btnTicketClick();
     void btnRegistryClick();
     void btnSalesClick();
     void btnInPayClick();

@@ -5,6 +5,7 @@
 #include "sales/ui/TFrmProgram.h"
 #include "sales/ui/TFrmProgramInit.h"
 #include "sales/ui/TFrmSangPum.h"
+#include "sales/ui/TFrmTicket.h"
 
 namespace sales {
 
@@ -14,6 +15,7 @@ void registerScreens(app::ScreenRegistry &registry)
     registry.addModal<TFrmProgram>("menuProgram");
     registry.addModal<TFrmDamdang>("menuDamdang");
     registry.addModal<TFrmSangPum>("menuSangPum");
+    registry.addModal<TFrmTicket>("menuTicket");
 }
 
 } // namespace sales

@@ -6,11 +6,13 @@
 #include "members/ui/TFrmGoInput.h"
 #include "sales/ui/TFrmDamdangInput.h"
 #include "sales/ui/TFrmDansunPay.h"
+#include "sales/ui/TFrmDayInPrint.h"
 #include "sales/ui/TFrmInpay.h"
 #include "sales/ui/TFrmProRegistry.h"
 #include "sales/ui/TFrmProgramInPut.h"
 #include "sales/ui/TFrmRegistry2.h"
 #include "sales/ui/TFrmSangpumInput.h"
+#include "sales/ui/TFrmTicketInput.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
@@ -114,6 +116,21 @@ const QList<FormCase> &cases()
          "INSERT INTO SangMast (SangCode, SangPumName, Pay) VALUES ('0001', '생수', 1000)",
          &TFrmSangpumInput::editCurrent, box(&TFrmSangpumInput::edtSangPumName),
          button(&TFrmSangpumInput::btnOk), button(&TFrmSangpumInput::btnCancel)},
+        {"new ticket kind", &TDm::DbTicket, "ProgramName", "", &TFrmTicketInput::appendNew,
+         box(&TFrmTicketInput::edtProgramName), button(&TFrmTicketInput::btnOk),
+         button(&TFrmTicketInput::btnCancel)},
+        {"ticket kind", &TDm::DbTicket, "ProgramName",
+         "INSERT INTO Program2 (ProgramCode, ProgramName, Pay) VALUES ('0001', '일반', 5000)",
+         &TFrmTicketInput::editCurrent, box(&TFrmTicketInput::edtProgramName),
+         button(&TFrmTicketInput::btnOk), button(&TFrmTicketInput::btnCancel)},
+        {"ticket sale", &TDm::DbInout2, "SangPumName",
+         "INSERT INTO Program2 (ProgramCode, ProgramName, Pay) VALUES ('0001', '일반', 5000)",
+         [](QWidget *parent) {
+             Dm->DbTicket->refresh();
+             return TFrmDayInPrint::appendNew(parent);
+         },
+         box(&TFrmDayInPrint::edtSangPumName), button(&TFrmDayInPrint::btnOk),
+         button(&TFrmDayInPrint::btnCancel)},
         {"settings", &TDm::DbSetUp, "BackupPath", "", &TFrmSetup::editCurrent, box(&TFrmSetup::edtBackupPath),
          button(&TFrmSetup::btnApply), button(&TFrmSetup::btnCancel)},
         {"business information, none yet", &TDm::DbUser, "Sangho", "", &TFrmUser::editCurrent,

@@ -60,10 +60,11 @@ private slots:
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
         // Items whose screens are not in this release stay off for everyone.
-        for (const char *name : {"menuAccount", "menuTicket", "menuCustlist", "menuPaySum"})
+        for (const char *name : {"menuAccount", "menuCustlist", "menuPaySum"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
-        for (const char *name : {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser",
-                                 "menuAbout", "menuBirthDayCalcu", "menuProgramInit", "menuDamdang"})
+        for (const char *name :
+             {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser", "menuAbout",
+              "menuBirthDayCalcu", "menuProgramInit", "menuDamdang", "menuTicket"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");

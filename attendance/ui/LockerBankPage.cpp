@@ -32,10 +32,11 @@ LockerBankPage::LockerBankPage(Bank bank, QWidget *parent)
       m_lockers(bank == Bank::Men ? Dm->DbRaca : Dm->DbRaca1)
 {
     m_lockers->setIndexName("IRacaNo");
-    buildGrid();
+    QWidget *buttons = buildButtons();
+    buildGrid(); // its keys press the paging buttons
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(buildButtons());
+    layout->addWidget(buttons);
     layout->addWidget(Grid, 1);
     setFocusProxy(Grid);
 }

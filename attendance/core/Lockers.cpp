@@ -27,11 +27,12 @@ QString tableOf(const DataTable &lockers)
 // Free lockers from `first` up to the last number.
 bool addLockersFrom(const QString &connection, const QString &table, int first, QString *error)
 {
-    return execSql(connection,
-                   "INSERT INTO " + table +
-                       " (RacaNo, Pay, prePay, Status) WITH RECURSIVE n(x) AS (SELECT ? UNION ALL SELECT x + 1 "
-                       "FROM n WHERE x < ?) SELECT x, 0, 0, 0 FROM n",
-                   {first, LockerCount}, error);
+    return execSql(
+        connection,
+        "INSERT INTO " + table +
+            " (RacaNo, Pay, prePay, Status) WITH RECURSIVE n(x) AS (SELECT ? UNION ALL SELECT x + 1 "
+            "FROM n WHERE x < ?) SELECT x, 0, 0, 0 FROM n",
+        {first, LockerCount}, error);
 }
 
 bool refreshed(DataTable *table, QString *error)
@@ -90,13 +91,14 @@ bool storedHeldBy(const DataTable &lockers, const QVariant &gono, QString *error
 bool addHistory(const DataTable &lockers, const QString &kind, const QDateTime &now, double pay,
                 double deposit, QString *error)
 {
-    return execSql(lockers.connectionName(),
-                   "INSERT INTO \"RacaUsed\" (Gubun, GDate, GMonth, Gtime, RacaNo, Gono, Name, sDate, eDate, Pay, "
-                   "prePay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {kind, DateText(now.date()), now.toString("yyyy-MM"), now.toString("hh:mm"),
-                    lockers.value("RacaNo"), lockers.value("Gono"), lockers.value("Name"), lockers.value("sDate"),
-                    lockers.value("eDate"), pay, deposit},
-                   error);
+    return execSql(
+        lockers.connectionName(),
+        "INSERT INTO \"RacaUsed\" (Gubun, GDate, GMonth, Gtime, RacaNo, Gono, Name, sDate, eDate, Pay, "
+        "prePay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {kind, DateText(now.date()), now.toString("yyyy-MM"), now.toString("hh:mm"), lockers.value("RacaNo"),
+         lockers.value("Gono"), lockers.value("Name"), lockers.value("sDate"), lockers.value("eDate"), pay,
+         deposit},
+        error);
 }
 
 bool posted(DataTable *lockers, QString *error)
@@ -126,11 +128,12 @@ bool topUpLockers(DataTable *lockers, QString *error)
     return inTransaction(db, error,
                          [&] {
                              QVariantList row;
-                             if (!selectRow(db, "SELECT coalesce(max(RacaNo), 0) FROM " + tableOf(*lockers), {},
-                                            &row, error))
+                             if (!selectRow(db, "SELECT coalesce(max(RacaNo), 0) FROM " + tableOf(*lockers),
+                                            {}, &row, error))
                                  return false;
                              const int highest = row[0].toInt();
-                             return highest >= LockerCount || addLockersFrom(db, tableOf(*lockers), highest + 1, error);
+                             return highest >= LockerCount ||
+                                    addLockersFrom(db, tableOf(*lockers), highest + 1, error);
                          }) &&
            refreshed(lockers, error);
 }
@@ -141,8 +144,8 @@ bool initializeLockers(const LockerBank &bank, DataTable *lockers, DataTable *me
     return inTransaction(db, error,
                          [&] {
                              return execSql(db, "DELETE FROM " + tableOf(*lockers), {}, error) &&
-                                    execSql(db, "UPDATE \"Gomast\" SET RacaNo = NULL WHERE Sex = ?", {bank.sex},
-                                            error);
+                                    execSql(db, "UPDATE \"Gomast\" SET RacaNo = NULL WHERE Sex = ?",
+                                            {bank.sex}, error);
                          }) &&
            refreshed(lockers, error) && refreshed(members, error);
 }
@@ -161,8 +164,8 @@ bool mayTakeLocker(const LockerBank &bank, const DataTable &lockers, const QVari
     if (q.value(1).toString().isEmpty())
         return true;
     QVariantList held;
-    if (!selectRow(lockers.connectionName(), "SELECT count(*) FROM " + tableOf(lockers) + " WHERE Gono = ?", {gono},
-                   &held, refusal))
+    if (!selectRow(lockers.connectionName(), "SELECT count(*) FROM " + tableOf(lockers) + " WHERE Gono = ?",
+                   {gono}, &held, refusal))
         return false;
     if (held[0].toInt() == 0)
         return true;
@@ -258,8 +261,8 @@ bool changeLocker(DataTable *lockers, DataTable *members, const QString &start, 
         return false;
     const QVariant gono = lockers->value("Gono");
     return runDeskAction(
-        lockers, members, [&](QString *error) { return storedHeldBy(*lockers, gono, error) && posted(lockers, error); },
-        error);
+        lockers, members,
+        [&](QString *error) { return storedHeldBy(*lockers, gono, error) && posted(lockers, error); }, error);
 }
 
 } // namespace attendance

@@ -44,10 +44,10 @@ bool assignLocker(const LockerBank &bank, app::DataTable *lockers, app::DataTabl
                   const QString &start, const QString &end, const QDateTime &now, QString *error);
 // Frees it. A holder who is still a member loses its number, and gets a "환불"
 // row when a deposit goes back; a holder who is gone leaves no history.
-bool releaseLocker(app::DataTable *lockers, app::DataTable *members, const QString &start,
-                   const QString &end, const QDateTime &now, QString *error);
+bool releaseLocker(app::DataTable *lockers, app::DataTable *members, const QString &start, const QString &end,
+                   const QDateTime &now, QString *error);
 // Renews or extends the rental: the period, fee and deposit, no history.
-bool changeLocker(app::DataTable *lockers, app::DataTable *members, const QString &start,
-                  const QString &end, QString *error);
+bool changeLocker(app::DataTable *lockers, app::DataTable *members, const QString &start, const QString &end,
+                  QString *error);
 
 } // namespace attendance

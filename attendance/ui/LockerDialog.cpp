@@ -19,7 +19,8 @@ using namespace app;
 
 namespace attendance {
 
-LockerDialog::LockerDialog(DataTable *lockers, const LockerBank &bank, const QString &caption, QWidget *parent)
+LockerDialog::LockerDialog(DataTable *lockers, const LockerBank &bank, const QString &caption,
+                           QWidget *parent)
     : EntryForm(lockers, parent), m_bank(bank), m_binder(lockers)
 {
     setWindowTitle(caption);

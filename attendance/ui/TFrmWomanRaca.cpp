@@ -7,6 +7,8 @@ using namespace app;
 
 namespace attendance {
 
-TFrmWomanRaca::TFrmWomanRaca(QWidget *parent) : LockerDialog(Dm->DbRaca1, womenLockers(), "여성라카", parent) {}
+TFrmWomanRaca::TFrmWomanRaca(QWidget *parent) : LockerDialog(Dm->DbRaca1, womenLockers(), "여성라카", parent)
+{
+}
 
 } // namespace attendance

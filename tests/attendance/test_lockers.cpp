@@ -69,9 +69,10 @@ public:
     void createBanks()
     {
         for (const char *table : {"Raca", "Raca1"})
-            QVERIFY(exec(QString("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1620) "
-                                 "INSERT INTO %1 (RacaNo, Pay, prePay, Status) SELECT x, 0, 0, 0 FROM n")
-                             .arg(table)));
+            QVERIFY(
+                exec(QString("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1620) "
+                             "INSERT INTO %1 (RacaNo, Pay, prePay, Status) SELECT x, 0, 0, 0 FROM n")
+                         .arg(table)));
         page->activate();
     }
     void rentOut(const QString &table, int number, const QString &gono, const QString &name, double deposit)
@@ -86,10 +87,12 @@ public:
     // The locker's stored row, fields joined by "|".
     QString locker(const QString &table, int number) const
     {
-        return scalar(QString("SELECT Status || '|' || coalesce(Gono, '') || '|' || coalesce(Name, '') || '|' || "
-                              "coalesce(sDate, '') || '|' || coalesce(eDate, '') || '|' || CAST(Pay AS INTEGER) || '|' || "
-                              "CAST(prePay AS INTEGER) "
-                              "FROM %1 WHERE RacaNo = ?")
+        return scalar(QString(
+                          "SELECT Status || '|' || coalesce(Gono, '') || '|' || coalesce(Name, '') || '|' || "
+                          "coalesce(sDate, '') || '|' || coalesce(eDate, '') || '|' || CAST(Pay AS INTEGER) "
+                          "|| '|' || "
+                          "CAST(prePay AS INTEGER) "
+                          "FROM %1 WHERE RacaNo = ?")
                           .arg(table),
                       {number})
             .toString();
@@ -151,18 +154,19 @@ private slots:
         ScriptedMessages messages;
         club.page->activate();
         QVERIFY(club.page->btnCreate->isEnabled());
-        for (QPushButton *button : {club.page->btnInitialize, club.page->btnFirst, club.page->btnPrior,
-                                    club.page->btnNext})
+        for (QPushButton *button :
+             {club.page->btnInitialize, club.page->btnFirst, club.page->btnPrior, club.page->btnNext})
             QVERIFY(!button->isEnabled());
         QCOMPARE(club.cell(0, 0), QString());
         club.page->openLocker(0, 0);
         QCOMPARE(messages.shown, QStringList{"남성 라카가 생성되지 않았습니다.\r\r남성 라카를 생성하세요"});
 
         club.page->btnCreate->click();
-        QCOMPARE(club.scalar("SELECT count(DISTINCT RacaNo) || '|' || min(RacaNo) || '|' || max(RacaNo) || '|' || "
-                             "sum(Status) FROM Raca")
-                     .toString(),
-                 "1620|1|1620|0");
+        QCOMPARE(
+            club.scalar("SELECT count(DISTINCT RacaNo) || '|' || min(RacaNo) || '|' || max(RacaNo) || '|' || "
+                        "sum(Status) FROM Raca")
+                .toString(),
+            "1620|1|1620|0");
         QVERIFY(!club.page->btnCreate->isEnabled());
         QVERIFY(club.page->btnNext->isEnabled());
         QCOMPARE(club.cell(0, 0), "0001 ");
@@ -192,10 +196,11 @@ private slots:
         QVERIFY(club.exec("DELETE FROM Raca WHERE RacaNo > 1000"));
         club.page->activate();
         club.page->btnNext->click();
-        QCOMPARE(club.scalar("SELECT count(DISTINCT RacaNo) || '|' || count(*) || '|' || max(RacaNo) FROM Raca "
-                             "WHERE coalesce(Status, 0) = 0")
-                     .toString(),
-                 "1620|1620|1620");
+        QCOMPARE(
+            club.scalar("SELECT count(DISTINCT RacaNo) || '|' || count(*) || '|' || max(RacaNo) FROM Raca "
+                        "WHERE coalesce(Status, 0) = 0")
+                .toString(),
+            "1620|1620|1620");
         QCOMPARE(club.page->page(), 1);
     }
 
@@ -203,8 +208,9 @@ private slots:
     {
         QTest::addColumn<QString>("deposit");
         QTest::addColumn<QString>("refund");
-        QTest::newRow("with deposit") << "10,000"
-                                      << "\n환불|2024-03-15|2024-03|09:30|12|00001|홍길동|2024-03-01|2024-06-30|0|-10000";
+        QTest::newRow("with deposit")
+            << "10,000"
+            << "\n환불|2024-03-15|2024-03|09:30|12|00001|홍길동|2024-03-01|2024-06-30|0|-10000";
         QTest::newRow("without deposit") << "0" << QString();
     }
     void assignAndRelease()
@@ -234,7 +240,8 @@ private slots:
                  QString("1|00001|홍길동|2024-03-01|2024-06-30|30000|%1").arg(depositValue));
         QCOMPARE(club.scalar("SELECT RacaNo FROM Gomast").toString(), "12");
         const QString sale =
-            QString("판매|2024-03-15|2024-03|09:30|12|00001|홍길동|2024-03-01|2024-06-30|30000|%1").arg(depositValue);
+            QString("판매|2024-03-15|2024-03|09:30|12|00001|홍길동|2024-03-01|2024-06-30|30000|%1")
+                .arg(depositValue);
         QCOMPARE(club.history(), sale);
         // The member screen shows it at once.
         QCOMPARE(Dm->DbGomast->text("RacaNo"), "12");
@@ -306,14 +313,14 @@ private slots:
         QTest::addColumn<QVariant>("racaNo");
         QTest::addColumn<bool>("holdsLocker7");
         QTest::addColumn<QString>("refusal"); // empty: the dialog opens and the locker is given
-        QTest::newRow("a woman, men's bank")
-            << Bank::Men << "여" << QVariant() << false << "남성 회원이 아닙니다.\r\r회원의 성별을 확인 하세요";
-        QTest::newRow("a man, women's bank")
-            << Bank::Women << "남" << QVariant() << false << "여성 회원이 아닙니다.\r\r회원의 성별을 확인 하세요";
+        QTest::newRow("a woman, men's bank") << Bank::Men << "여" << QVariant() << false
+                                             << "남성 회원이 아닙니다.\r\r회원의 성별을 확인 하세요";
+        QTest::newRow("a man, women's bank") << Bank::Women << "남" << QVariant() << false
+                                             << "여성 회원이 아닙니다.\r\r회원의 성별을 확인 하세요";
         QTest::newRow("no sex") << Bank::Women << "" << QVariant() << false
                                 << "여성 회원이 아닙니다.\r\r회원의 성별을 확인 하세요";
-        QTest::newRow("already holding") << Bank::Men << "남" << QVariant("7") << true
-                                         << "이미 다른 라카를 사용중인 회원입니다.";
+        QTest::newRow("already holding")
+            << Bank::Men << "남" << QVariant("7") << true << "이미 다른 라카를 사용중인 회원입니다.";
         QTest::newRow("stale locker number") << Bank::Men << "남" << QVariant("7") << false << QString();
         QTest::newRow("a woman, women's bank") << Bank::Women << "여" << QVariant() << false << QString();
     }
@@ -345,7 +352,8 @@ private slots:
         QCOMPARE(opened, refusal.isEmpty());
         QCOMPARE(messages.shown, refusal.isEmpty() ? QStringList() : QStringList{refusal});
         QCOMPARE(club.locker(table, 12).left(1), refusal.isEmpty() ? "1" : "0");
-        QCOMPARE(club.scalar("SELECT RacaNo FROM Gomast").toString(), refusal.isEmpty() ? "12" : racaNo.toString());
+        QCOMPARE(club.scalar("SELECT RacaNo FROM Gomast").toString(),
+                 refusal.isEmpty() ? "12" : racaNo.toString());
     }
 
     void releaseOfAHolderWhoIsGone_data()
@@ -440,7 +448,8 @@ private slots:
         club.addMember("00002", "이철수", "남");
         ScriptedMessages messages;
         onNextModal<TFrmManRaca>([&](TFrmManRaca &form) {
-            QVERIFY(club.exec("UPDATE Raca SET Status = 1, Gono = '00001', Name = '홍길동' WHERE RacaNo = 12"));
+            QVERIFY(
+                club.exec("UPDATE Raca SET Status = 1, Gono = '00001', Name = '홍길동' WHERE RacaNo = 12"));
             form.btnLeft->click();
             QCOMPARE(messages.shown, QStringList{"다른 자리에서 이미 부여한 라카입니다."});
         });

@@ -74,6 +74,7 @@ void LockerBankPage::buildGrid()
     Grid->verticalHeader()->setDefaultSectionSize(CellHeight);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setTabKeyNavigation(false); // Tab leaves the grid for the buttons
     for (int row = 0; row < PageRows; ++row)
         for (int column = 0; column < PageColumns; ++column)
             Grid->setItem(row, column, new QTableWidgetItem);
@@ -109,6 +110,7 @@ void LockerBankPage::activate()
     m_lockers->refresh();
     enableButtons();
     ShowLockers(0);
+    Grid->setCurrentCell(0, 0);
 }
 
 void LockerBankPage::ShowLockers(int page)

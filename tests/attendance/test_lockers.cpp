@@ -469,7 +469,8 @@ private slots:
         QCOMPARE(club.history(), QString()); // no second refund
     }
 
-    // Arrows move between lockers, Enter opens the one chosen as a double click does, Esc asks to go back.
+    // From the first locker arrows move between lockers, Enter opens the one chosen as a double click
+    // does, Esc asks to go back.
     void keyboardAndMouse()
     {
         Club club;
@@ -478,7 +479,6 @@ private slots:
         showActive(club.page.get());
         QTableWidget *grid = club.page->Grid;
         grid->setFocus();
-        grid->setCurrentCell(0, 0);
         QTest::keyClick(grid, Qt::Key_Right);
         QTest::keyClick(grid, Qt::Key_Down);
         int opened = 0;
@@ -503,6 +503,8 @@ private slots:
         QCOMPARE(back.size(), 1);
         club.page->btnClose->click();
         QCOMPARE(back.size(), 2);
+        QTest::keyClick(grid, Qt::Key_Tab); // to the buttons, not the next cell
+        QVERIFY(!grid->hasFocus());
     }
 
     void takenAndOverdueLockersAreColoured()

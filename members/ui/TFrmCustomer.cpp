@@ -9,6 +9,7 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
+#include "attendance/ui/LockerBankPage.h"
 #include "members/core/MemberRules.h"
 #include "members/core/PhotoNames.h"
 #include "members/ui/MemberDetailPanel.h"
@@ -46,12 +47,21 @@ TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_actions(actionT
     setWindowTitle("회원관리");
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     PageControl = new QTabWidget(this);
-    // The locker banks' page class takes the places of the two empty pages.
-    const QList<std::pair<QWidget *, QString>> pages{{buildMemberTab(), "회원정보"},
-                                                     {new QWidget(this), "남성 라카 관리 "},
-                                                     {new QWidget(this), "여성 라카 관리"}};
+    using attendance::LockerBankPage;
+    ManLockers = new LockerBankPage(LockerBankPage::Bank::Men, this);
+    WomanLockers = new LockerBankPage(LockerBankPage::Bank::Women, this);
+    const QList<std::pair<QWidget *, QString>> pages{
+        {buildMemberTab(), "회원정보"}, {ManLockers, "남성 라카 관리 "}, {WomanLockers, "여성 라카 관리"}};
     for (const auto &[page, caption] : pages)
         PageControl->addTab(page, caption);
+    for (LockerBankPage *lockers : {ManLockers, WomanLockers}) {
+        connect(lockers, &LockerBankPage::closeRequested, this, [this] {
+            PageControl->setCurrentIndex(0);
+            DBGridCust->setFocus();
+        });
+        // Back from the locker dialog the screen is activated again, on the members.
+        connect(lockers, &LockerBankPage::dialogClosed, this, &TFrmCustomer::FormActivate);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl);
@@ -254,6 +264,8 @@ void TFrmCustomer::showEvent(QShowEvent *event)
 void TFrmCustomer::FormActivate()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
+    ManLockers->activate();
+    WomanLockers->activate();
     PageControl->setCurrentIndex(0);
     DBGridCust->setFocus();
     enableActions();
@@ -436,6 +448,8 @@ void TFrmCustomer::deleteMember()
     const bool photoGone = photo.isEmpty() || removeMemberPhoto(photo, &photoError);
     for (DataTable *table : {Dm->DbRaca, Dm->DbRaca1, Dm->DbGomast})
         table->refresh();
+    ManLockers->ShowLockers(0);
+    WomanLockers->ShowLockers(0);
     RefreshCounts();
     if (!photoGone)
         Msg::warning(this, "회원 자료는 삭제되었으나 사진 파일은 삭제할 수 없어 남아 있습니다.\r\r" + photo +

@@ -13,6 +13,10 @@ class DataGrid;
 class DataTable;
 } // namespace app
 
+namespace attendance {
+class LockerBankPage;
+}
+
 namespace members {
 
 class MemberDetailPanel;
@@ -50,6 +54,8 @@ public:
     app::DataGrid *DBGridInout3 = nullptr;
     app::DataGrid *DBGridInout2 = nullptr;
     app::DataGrid *DBGridRacaUsed = nullptr;
+    attendance::LockerBankPage *ManLockers = nullptr;
+    attendance::LockerBankPage *WomanLockers = nullptr;
     QString WedgeBuffer;
 
     void FormActivate();

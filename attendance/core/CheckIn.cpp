@@ -56,18 +56,19 @@ bool writeVisit(const QString &db, const QString &gono, const QString &name, Che
                 const QDateTime &now, QString *error)
 {
     const QString today = DateText(now.date());
-    return sales::execSql(db,
-                          "INSERT INTO \"Visit\" (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) "
-                          "VALUES (?, ?, 1, ?, ?, ?, ?)",
-                          {gono, name, today, today.left(7), now.time().toString("HH:mm:ss"),
-                           WeekdayName(now.date())},
-                          error) &&
-           sales::changeMember(db, gono,
-                               kind == CheckInKind::Coupon
-                                   ? "Incount = coalesce(Incount, 0) + 1, Jancount = coalesce(Jancount, 0) - 1, "
-                                     "LastDate = ?"
-                                   : "Incount = coalesce(Incount, 0) + 1, LastDate = ?",
-                               {today}, error);
+    return sales::execSql(
+               db,
+               "INSERT INTO \"Visit\" (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) "
+               "VALUES (?, ?, 1, ?, ?, ?, ?)",
+               {gono, name, today, today.left(7), now.time().toString("HH:mm:ss"), WeekdayName(now.date())},
+               error) &&
+           sales::changeMember(
+               db, gono,
+               kind == CheckInKind::Coupon
+                   ? "Incount = coalesce(Incount, 0) + 1, Jancount = coalesce(Jancount, 0) - 1, "
+                     "LastDate = ?"
+                   : "Incount = coalesce(Incount, 0) + 1, LastDate = ?",
+               {today}, error);
 }
 
 } // namespace

@@ -70,9 +70,9 @@ CheckInResult decidePeriodVisit(const CheckInMember &member, bool visitedToday,
         result = refused(Verdict::WrongWeekday, member.name, "이용하실 수 없는 요일입니다.");
     } else {
         const qint64 daysLeft = today.daysTo(dateFromText(member.endDate));
-        const QString greeting = daysLeft < 7
-                                     ? member.name + Member + ' ' + QString::number(daysLeft) + "일 남았습니다."
-                                     : member.name + Member + " 환영합니다.";
+        const QString greeting =
+            daysLeft < 7 ? member.name + Member + ' ' + QString::number(daysLeft) + "일 남았습니다."
+                         : member.name + Member + " 환영합니다.";
         result = {Verdict::Admitted,
                   {{greeting, LineTone::Plain}, {"라카번호:" + member.racaNo, LineTone::Admission}}};
     }

@@ -2,6 +2,8 @@
 
 namespace attendance {
 
-TFrmVisit::TFrmVisit(const CheckInResult &result, QWidget *parent) : VisitWindow("방문 체크", result, parent) {}
+TFrmVisit::TFrmVisit(const CheckInResult &result, QWidget *parent) : VisitWindow("방문 체크", result, parent)
+{
+}
 
 } // namespace attendance

@@ -67,7 +67,7 @@ VisitWindow::VisitWindow(const QString &caption, const CheckInResult &result, QW
     chkVoice = new QCheckBox("음성", this);
     chkVoice->setFocusPolicy(Qt::NoFocus);
     chkVoice->setChecked(IniFile(AppFolders::settingsPath()).readBool(SoundSection, VoiceKey, false));
-    layout->addWidget(chkVoice);
+    layout->addWidget(chkVoice, 0, Qt::AlignLeft); // beside it, a click closes
     edtEnter = new QLineEdit(this);
     edtEnter->setAccessibleName("닫기");
     edtEnter->setFixedSize(0, 0);
@@ -95,13 +95,18 @@ void VisitWindow::mousePressEvent(QMouseEvent *event)
     accept();
 }
 
-void VisitWindow::done(int result)
+VisitWindow::~VisitWindow()
 {
-    Timer1->stop();
     IniFile ini(AppFolders::settingsPath());
     ini.writeBool(SoundSection, VoiceKey, chkVoice->isChecked());
     if (!ini.save())
-        Msg::error(this, "화면 설정을 저장할 수 없습니다.\r\r" + ini.path() + "\r" + ini.lastError());
+        Msg::error(parentWidget(),
+                   "화면 설정을 저장할 수 없습니다.\r\r" + ini.path() + "\r" + ini.lastError());
+}
+
+void VisitWindow::done(int result)
+{
+    Timer1->stop();
     QDialog::done(result);
 }
 

@@ -20,6 +20,8 @@ class VisitWindow : public QDialog
 {
     Q_OBJECT
 public:
+    ~VisitWindow() override; // keeps the voice box in the settings file
+
     QList<QLabel *> lines;
     QCheckBox *chkVoice = nullptr;
     QLineEdit *edtEnter = nullptr; // not seen; holds the focus so that Enter closes

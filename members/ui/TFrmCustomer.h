@@ -61,6 +61,7 @@ public:
     void btnDeleteClick();
     void btnFindClick();
     void btnRegistryClick();
+    void btnVisitClick();
     void btnSalesClick();
     void btnInPayClick();
     void btnPhotoFileClick();

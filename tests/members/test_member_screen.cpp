@@ -741,9 +741,11 @@ private slots:
             row("delete", "삭제", Qt::Key_Delete, "DBGridCust", !restricted,
                 restricted ? QStringList{} : QStringList{deleteQuestion});
             row("find", "찾기", Qt::Key_Space, "DBGridCust", true, {"고객찾기"});
+            // The members have no period dates: the visit stops at the first date check.
+            const QString noStartDate = "등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다.";
+            row("visit", "방문", Qt::Key_Return, "DBGridVisit", true, {noStartDate});
+            row("visit keypad", "방문", Qt::Key_Enter, "DBGridCust", true, {noStartDate});
             // No screen yet: the button is disabled and the key does nothing.
-            row("visit", "방문", Qt::Key_Return, "DBGridVisit", false, {});
-            row("visit keypad", "방문", Qt::Key_Enter, "DBGridCust", false, {});
             row("ticket", "티켓2", Qt::Key_F2, "DBGridRegistry", false, {});
             row("registration", "등록3", Qt::Key_F3, "DBGridInout", true, {"프로그램 등록"});
             row("sale", "판매4", Qt::Key_F4, "DBGridInout3", true, {"고객 매출"});

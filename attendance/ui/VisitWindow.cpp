@@ -75,7 +75,7 @@ VisitWindow::VisitWindow(const QString &caption, const CheckInResult &result, QW
     connect(edtEnter, &QLineEdit::returnPressed, this, &QDialog::accept);
     setMinimumWidth(460);
 
-    m_soundStarted = playVisitSound(result.verdict, chkVoice->isChecked());
+    playVisitSound(result.verdict, chkVoice->isChecked());
     edtEnter->setFocus();
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

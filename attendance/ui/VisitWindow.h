@@ -29,7 +29,6 @@ public:
 
     // Once a second; closes when two whole seconds have passed since opening.
     void Timer1Timer();
-    bool soundStarted() const { return m_soundStarted; }
 
 protected:
     VisitWindow(const QString &caption, const CheckInResult &result, QWidget *parent);
@@ -38,7 +37,6 @@ protected:
 
 private:
     QDateTime m_opened;
-    bool m_soundStarted = false;
 };
 
 } // namespace attendance

@@ -21,6 +21,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 
 using namespace app;
 using namespace attendance;

@@ -1,5 +1,7 @@
 #include "attendance/ui/VisitSounds.h"
 
+#include "attendance/core/CheckInRules.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
@@ -13,13 +15,18 @@ QString soundFolder()
     return QCoreApplication::applicationDirPath() + "/sound";
 }
 
-QString visitSoundPath(VisitSound sound, const QString &folder)
+QString visitSoundPath(Verdict verdict, const QString &folder)
 {
-    static const QHash<VisitSound, QString> files{
-        {VisitSound::NoUsesLeft, "NO1.wav"},    {VisitSound::AlreadyToday, "NO2.wav"},
-        {VisitSound::OutsidePeriod, "NO3.wav"}, {VisitSound::OutsideTime, "NO4.wav"},
-        {VisitSound::WrongWeekday, "NO5.wav"},  {VisitSound::Admitted, "OK.wav"}};
-    return folder + '/' + files.value(sound);
+    static const QHash<Verdict, QString> files{
+        {Verdict::NoUsesLeft, "NO1.wav"},    {Verdict::AlreadyToday, "NO2.wav"},
+        {Verdict::OutsidePeriod, "NO3.wav"}, {Verdict::OutsideTime, "NO4.wav"},
+        {Verdict::WrongWeekday, "NO5.wav"},  {Verdict::Admitted, "OK.wav"}};
+    return folder + '/' + files.value(verdict);
+}
+
+bool playVisitSound(Verdict verdict, bool voiceOn, const QString &folder)
+{
+    return voiceOn && playSoundFile(visitSoundPath(verdict, folder));
 }
 
 bool playSoundFile(const QString &path)

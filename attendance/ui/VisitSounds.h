@@ -4,19 +4,15 @@
 
 namespace attendance {
 
-// The desk's sounds, one wave file each in the folder "sound" beside the executable.
-enum class VisitSound
-{
-    NoUsesLeft,    // NO1.wav
-    AlreadyToday,  // NO2.wav
-    OutsidePeriod, // NO3.wav
-    OutsideTime,   // NO4.wav
-    WrongWeekday,  // NO5.wav
-    Admitted,      // OK.wav
-};
+enum class Verdict;
 
+// The desk's sounds, one wave file per verdict in the folder "sound" beside the executable.
 QString soundFolder();
-QString visitSoundPath(VisitSound sound, const QString &folder = soundFolder());
+QString visitSoundPath(Verdict verdict, const QString &folder = soundFolder());
+
+// Starts the verdict's sound when the voice box is ticked and its file is
+// there, and returns at once; whether it started.
+bool playVisitSound(Verdict verdict, bool voiceOn, const QString &folder = soundFolder());
 
 // Starts the file playing and returns at once; false when the file is missing.
 // A machine without a sound device stays silent.

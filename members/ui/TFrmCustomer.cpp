@@ -10,6 +10,7 @@
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
 #include "attendance/ui/LockerBankPage.h"
+#include "attendance/ui/MemberVisit.h"
 #include "members/core/MemberRules.h"
 #include "members/core/PhotoNames.h"
 #include "members/ui/MemberDetailPanel.h"
@@ -99,7 +100,7 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
          .keys = {Qt::Key_Delete},
          .handler = [this] { btnDeleteClick(); },
          .restriction = Disabled},
-        // Check-in and ticket get their handlers with their screens.
+        // The ticket gets its handler with its screen.
         {.button = &btnFind,
          .caption = "찾기",
          .hint = "회원을 찾습니다.\r\n단축키 : SPACE BAR",
@@ -108,7 +109,8 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
         {.button = &btnVisit,
          .caption = "방문",
          .hint = "선택한 회원을 방문처리합니다.\r\n단축키 : ENTER",
-         .keys = {Qt::Key_Return, Qt::Key_Enter}},
+         .keys = {Qt::Key_Return, Qt::Key_Enter},
+         .handler = [this] { btnVisitClick(); }},
         {.button = &btnTicket,
          .caption = "티켓2",
          .hint = "일일 입장권을 판매합니다.\r\n단축키 : F2",
@@ -381,6 +383,12 @@ void TFrmCustomer::btnRegistryClick()
         sales::TFrmProRegistry::appendNew(this);
     else if (kind == "쿠폰회원")
         sales::TFrmRegistry2::appendNew(this);
+    FormActivate();
+}
+
+void TFrmCustomer::btnVisitClick()
+{
+    attendance::visitCurrentMember(this);
     FormActivate();
 }
 

@@ -68,6 +68,7 @@ public:
     void btnFindClick();
     void btnTicketClick();
     void btnRegistryClick();
+    void btnVisitClick();
     void btnSalesClick();
     void btnInPayClick();
     void btnPhotoFileClick();

@@ -742,9 +742,10 @@ private slots:
                 restricted ? QStringList{} : QStringList{deleteQuestion});
             row("find", "찾기", Qt::Key_Space, "DBGridCust", true, {"고객찾기"});
             row("ticket", "티켓2", Qt::Key_F2, "DBGridRegistry", true, {"입장권 발매"});
-            // No screen yet: the button is disabled and the key does nothing.
-            row("visit", "방문", Qt::Key_Return, "DBGridVisit", false, {});
-            row("visit keypad", "방문", Qt::Key_Enter, "DBGridCust", false, {});
+            // The members have no period dates: the visit stops at the first date check.
+            const QString noStartDate = "등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다.";
+            row("visit", "방문", Qt::Key_Return, "DBGridVisit", true, {noStartDate});
+            row("visit keypad", "방문", Qt::Key_Enter, "DBGridCust", true, {noStartDate});
             row("registration", "등록3", Qt::Key_F3, "DBGridInout", true, {"프로그램 등록"});
             row("sale", "판매4", Qt::Key_F4, "DBGridInout3", true, {"고객 매출"});
             row("payment", "입금5", Qt::Key_F5, "DBGridRacaUsed", true, {"미수금 입금"});

@@ -13,6 +13,10 @@ class DataGrid;
 class DataTable;
 } // namespace app
 
+namespace attendance {
+class CardReader;
+}
+
 namespace members {
 
 class MemberDetailPanel;
@@ -32,6 +36,7 @@ public:
     QLabel *lblTotal = nullptr;
     QLabel *lblPeriod = nullptr;
     QLabel *lblCoupon = nullptr;
+    QLabel *lblReader = nullptr; // the card reader's trouble, at the bottom
     QCheckBox *chkCount = nullptr;
     QPushButton *btnNew = nullptr;
     QPushButton *btnEdit = nullptr;
@@ -50,10 +55,12 @@ public:
     app::DataGrid *DBGridInout3 = nullptr;
     app::DataGrid *DBGridInout2 = nullptr;
     app::DataGrid *DBGridRacaUsed = nullptr;
+    attendance::CardReader *ApdComPort = nullptr;
     QString WedgeBuffer;
 
     void FormActivate();
     void RefreshCounts();
+    void OpenCardReader();
     void LoadGridLayout();
     void SaveGridLayout();
     void btnNewClick();
@@ -94,6 +101,12 @@ private:
     QWidget *buildMemberTab();
     QWidget *buildStatusLine();
     void installGridKeys();
+    void gridEnterPressed();
+    void collectWedgeDigit(int key);
+    void serialCardRead(const QString &data);
+    void lookUpCard(const QString &number);
+    void visitCurrentMember();
+    void bringToFront();
     void enableActions();
     void run(const Action &action);
     void showMember();

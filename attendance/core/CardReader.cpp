@@ -93,11 +93,12 @@ void CardReader::readArrived()
     }
 }
 
-// A port that fails while open (an unplugged reader) is closed, or it would
-// keep reporting the failure.
+// A port that fails to read (an unplugged reader reads as a hang-up) is
+// closed: left open, it reports the failure again at once, for ever.
 void CardReader::portFailed()
 {
-    if (m_port->error() != QSerialPort::ResourceError || !m_port->isOpen())
+    const QSerialPort::SerialPortError error = m_port->error();
+    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !m_port->isOpen())
         return;
     m_problem = QString("카드 리더 %1 (%2)의 연결이 끊어졌습니다: %3")
                     .arg(m_portLabel, m_device, m_port->errorString());

@@ -46,12 +46,18 @@ private slots:
     {
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("device");
-        QTest::newRow("COM1 by default") << "COM1" << "/dev/ttyS0";
-        QTest::newRow("COM8 by default") << "COM8" << "/dev/ttyS7";
-        QTest::newRow("COM3 set in the ini") << "COM3" << "/dev/ttyUSB0";
-        QTest::newRow("NONE") << "NONE" << "";
-        QTest::newRow("beyond COM8") << "COM9" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("COM1 by default") << "COM1"
+                                         << "/dev/ttyS0";
+        QTest::newRow("COM8 by default") << "COM8"
+                                         << "/dev/ttyS7";
+        QTest::newRow("COM3 set in the ini") << "COM3"
+                                             << "/dev/ttyUSB0";
+        QTest::newRow("NONE") << "NONE"
+                              << "";
+        QTest::newRow("beyond COM8") << "COM9"
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void portsMapToDevices()
     {

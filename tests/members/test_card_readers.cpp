@@ -66,7 +66,8 @@ public:
     {
         screen.btnVisit->setEnabled(true);
         disconnect(screen.btnVisit, &QPushButton::clicked, &screen, nullptr);
-        connect(screen.btnVisit, &QPushButton::clicked, this, [this] { members << Dm->DbGomast->text("Gono"); });
+        connect(screen.btnVisit, &QPushButton::clicked, this,
+                [this] { members << Dm->DbGomast->text("Gono"); });
     }
     QStringList members;
 };
@@ -99,7 +100,8 @@ private slots:
         QTest::addColumn<QStringList>("visited");
         QTest::addColumn<bool>("asked");
         QTest::newRow("default settings") << QByteArray("00012\r") << 1 << QStringList{"00012"} << false;
-        QTest::newRow("three letters first") << QByteArray("ABC00012\r") << 4 << QStringList{"00012"} << false;
+        QTest::newRow("three letters first")
+            << QByteArray("ABC00012\r") << 4 << QStringList{"00012"} << false;
         // The carriage return becomes part of the number, which no member has.
         QTest::newRow("shorter than the settings") << QByteArray("0012\r") << 1 << QStringList{} << true;
         QTest::newRow("bytes beyond ASCII") << QByteArray("\xff\xfe\r") << 1 << QStringList{} << true;
@@ -158,8 +160,9 @@ private slots:
         QVERIFY(pair.send("77777\r"));
         QTRY_COMPARE(formNumber, "77777");
         QCOMPARE(messages.shown, QStringList{NotFound});
-        QCOMPARE(ReaderConnection(dir.dataDir()).scalar("SELECT Name FROM Gomast WHERE Gono = '77777'").toString(),
-                 "카드회원");
+        QCOMPARE(
+            ReaderConnection(dir.dataDir()).scalar("SELECT Name FROM Gomast WHERE Gono = '77777'").toString(),
+            "카드회원");
     }
 
     void burstWithoutCarriageReturnStaysBounded()
@@ -275,18 +278,36 @@ private slots:
         QTest::addColumn<QString>("gridAt"); // the member the grid moved to while typing
         QTest::addColumn<QStringList>("visited");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("card") << "KBWedge" << "DBGridCust" << "00012" << "00012" << "00012"
-                              << QStringList{"00012"} << false;
-        QTest::newRow("card on a detail grid")
-            << "KBWedge" << "DBGridRegistry" << "20001" << "20001" << "00001" << QStringList{"20001"} << false;
-        QTest::newRow("unknown card") << "KBWedge" << "DBGridCust" << "99" << "99" << "00001" << QStringList{}
-                                      << true;
-        QTest::newRow("Enter alone") << "KBWedge" << "DBGridCust" << "" << "" << "00001"
-                                     << QStringList{"00001"} << false;
-        QTest::newRow("letters are not collected")
-            << "KBWedge" << "DBGridVisit" << "ab" << "" << "00001" << QStringList{"00001"} << false;
-        QTest::newRow("serial reader") << "MST1222" << "DBGridCust" << "2" << "" << "20001"
-                                       << QStringList{"20001"} << false;
+        QTest::newRow("card") << "KBWedge"
+                              << "DBGridCust"
+                              << "00012"
+                              << "00012"
+                              << "00012" << QStringList{"00012"} << false;
+        QTest::newRow("card on a detail grid") << "KBWedge"
+                                               << "DBGridRegistry"
+                                               << "20001"
+                                               << "20001"
+                                               << "00001" << QStringList{"20001"} << false;
+        QTest::newRow("unknown card") << "KBWedge"
+                                      << "DBGridCust"
+                                      << "99"
+                                      << "99"
+                                      << "00001" << QStringList{} << true;
+        QTest::newRow("Enter alone") << "KBWedge"
+                                     << "DBGridCust"
+                                     << ""
+                                     << ""
+                                     << "00001" << QStringList{"00001"} << false;
+        QTest::newRow("letters are not collected") << "KBWedge"
+                                                   << "DBGridVisit"
+                                                   << "ab"
+                                                   << ""
+                                                   << "00001" << QStringList{"00001"} << false;
+        QTest::newRow("serial reader") << "MST1222"
+                                       << "DBGridCust"
+                                       << "2"
+                                       << ""
+                                       << "20001" << QStringList{"20001"} << false;
     }
     void keyboardWedge()
     {

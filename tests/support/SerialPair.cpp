@@ -19,7 +19,8 @@ SerialPair::~SerialPair()
 bool SerialPair::start()
 {
     const QString cardEnd = m_dir.filePath("card");
-    m_socat.start("socat", {"-d", "-d", "pty,raw,echo=0,link=" + readerEnd(), "pty,raw,echo=0,link=" + cardEnd});
+    m_socat.start("socat",
+                  {"-d", "-d", "pty,raw,echo=0,link=" + readerEnd(), "pty,raw,echo=0,link=" + cardEnd});
     if (!m_socat.waitForStarted()) {
         qWarning("socat did not start: %s", qPrintable(m_socat.errorString()));
         return false;
@@ -43,9 +44,7 @@ bool SerialPair::send(const QByteArray &bytes)
         const ssize_t written = ::write(m_cardEnd, bytes.constData() + sent, size_t(bytes.size() - sent));
         if (written > 0)
             sent += written;
-        else if (written < 0 && errno != EAGAIN)
-            return false;
-        else if (deadline.hasExpired())
+        else if ((written < 0 && errno != EAGAIN) || deadline.hasExpired())
             return false;
         else
             QTest::qWait(1);

@@ -65,10 +65,12 @@ void KeyboardFilter::installListKeys(QWidget *grid, const ListActions &actions)
     installKeys(grid, keys);
 }
 
-void KeyboardFilter::installKeys(QWidget *widget, const QHash<int, std::function<void()>> &actions)
+void KeyboardFilter::installKeys(QWidget *widget, const QHash<int, std::function<void()>> &actions,
+                                 const std::function<void(int key)> &passing)
 {
     auto *filter = new KeyboardFilter(widget);
     filter->m_keys = actions;
+    filter->m_passing = passing;
     widget->installEventFilter(filter);
 }
 
@@ -81,8 +83,11 @@ bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (!m_keys.isEmpty()) {
         const auto action = m_keys.constFind(key->key());
-        if (action == m_keys.constEnd())
+        if (action == m_keys.constEnd()) {
+            if (m_passing)
+                m_passing(key->key());
             return false;
+        }
         (*action)();
         return true;
     }

@@ -32,7 +32,9 @@ public:
     // The list-screen keys on a grid.
     static void installListKeys(QWidget *grid, const ListActions &actions);
     // A screen's own key table on a widget: each key (without modifiers) runs its action.
-    static void installKeys(QWidget *widget, const QHash<int, std::function<void()>> &actions);
+    // Every other key without modifiers is shown to passing on its way to the widget.
+    static void installKeys(QWidget *widget, const QHash<int, std::function<void()>> &actions,
+                            const std::function<void(int key)> &passing = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,6 +43,7 @@ private:
     explicit KeyboardFilter(QObject *owner) : QObject(owner) {}
 
     QHash<int, std::function<void()>> m_keys; // a key table; empty for an entry dialog
+    std::function<void(int key)> m_passing;
 };
 
 } // namespace app

@@ -11,7 +11,10 @@
 #include "app/ui/Msg.h"
 #include "attendance/ui/LockerBankPage.h"
 #include "attendance/ui/MemberVisit.h"
+#include "attendance/core/CardData.h"
+#include "attendance/core/CardReader.h"
 #include "members/core/MemberRules.h"
+#include "members/core/MemberSearch.h"
 #include "members/core/PhotoNames.h"
 #include "members/ui/MemberDetailPanel.h"
 #include "members/ui/MemberPhotoFile.h"
@@ -27,6 +30,7 @@
 #include "sales/ui/TFrmProRegistry.h"
 #include "sales/ui/TFrmRegistry2.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -38,10 +42,33 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+#include <limits>
 
 using namespace app;
 
 namespace members {
+
+namespace {
+
+bool keyboardWedge()
+{
+    return Dm->DbSetUp->text("Reader") == "KBWedge";
+}
+
+// The member number in what a card reader sent, where the settings put it.
+QString memberNumberIn(const QString &data)
+{
+    const auto setting = [](const QString &field) {
+        return int(
+            std::clamp(std::round(Dm->DbSetUp->number(field)), 0.0, double(std::numeric_limits<int>::max())));
+    };
+    return attendance::cardNumber(data, setting("ReadStart"), setting("ReadEnd"));
+}
+
+} // namespace
 
 TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_actions(actionTable())
 {
@@ -63,10 +90,17 @@ TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_actions(actionT
         // Back from the locker dialog the screen is activated again, on the members.
         connect(lockers, &LockerBankPage::dialogClosed, this, &TFrmCustomer::FormActivate);
     }
+    lblReader = new QLabel(this);
+    lblReader->setAccessibleName("카드 리더");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl);
+    layout->addWidget(lblReader);
     resize(1200, 800);
+
+    ApdComPort = new attendance::CardReader(this);
+    connect(ApdComPort, &attendance::CardReader::cardRead, this, &TFrmCustomer::serialCardRead);
+    connect(ApdComPort, &attendance::CardReader::lost, lblReader, &QLabel::setText);
 
     installGridKeys();
     enableActions();
@@ -106,10 +140,10 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
          .hint = "회원을 찾습니다.\r\n단축키 : SPACE BAR",
          .keys = {Qt::Key_Space},
          .handler = [this] { btnFindClick(); }},
+        // Enter comes here through gridEnterPressed, after a keyboard-wedge card.
         {.button = &btnVisit,
          .caption = "방문",
          .hint = "선택한 회원을 방문처리합니다.\r\n단축키 : ENTER",
-         .keys = {Qt::Key_Return, Qt::Key_Enter},
          .handler = [this] { btnVisitClick(); }},
         {.button = &btnTicket,
          .caption = "티켓2",
@@ -228,9 +262,99 @@ void TFrmCustomer::installGridKeys()
     for (const Action &action : m_actions)
         for (const int key : action.keys)
             keys.insert(key, [this, &action] { run(action); });
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+        keys.insert(key, [this] { gridEnterPressed(); });
     for (DataGrid *grid :
          {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2, DBGridRacaUsed})
-        KeyboardFilter::installKeys(grid, keys);
+        KeyboardFilter::installKeys(grid, keys, [this](int key) { collectWedgeDigit(key); });
+}
+
+// A keyboard-wedge reader types the card's digits and Enter; Enter on no
+// digits is the visit of the selected member.
+void TFrmCustomer::gridEnterPressed()
+{
+    if (!keyboardWedge() || WedgeBuffer.isEmpty()) {
+        pressVisit();
+        return;
+    }
+    lookUpCard(memberNumberIn(std::exchange(WedgeBuffer, QString())));
+}
+
+// The digits still reach the grid.
+void TFrmCustomer::collectWedgeDigit(int key)
+{
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && keyboardWedge())
+        WedgeBuffer += QChar('0' + (key - Qt::Key_0));
+}
+
+void TFrmCustomer::OpenCardReader()
+{
+    if (ApdComPort->open(Dm->DbSetUp->text("Reader"), Dm->DbSetUp->text("Port")))
+        lblReader->clear();
+    else
+        lblReader->setText(ApdComPort->problem());
+}
+
+void TFrmCustomer::serialCardRead(const QString &data)
+{
+    // Moving the member list under an open form would spoil the row it edits.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        lblReader->setText(
+            "다른 창이 열려 있어 카드를 처리하지 않았습니다. 창을 닫은 뒤 카드를 다시 읽혀 주세요.");
+        return;
+    }
+    lblReader->clear();
+    bringToFront();
+    lookUpCard(memberNumberIn(data));
+}
+
+// So that a card read while another program has the focus shows its result.
+// Made topmost for a moment where the platform allows it; raised in any case.
+void TFrmCustomer::bringToFront()
+{
+    for (QWidget *window :
+         {parentWidget() ? parentWidget()->window() : nullptr, static_cast<QWidget *>(this)}) {
+        if (!window)
+            continue;
+        if (QWindow *handle = window->windowHandle()) {
+            handle->setFlag(Qt::WindowStaysOnTopHint, true);
+            handle->setFlag(Qt::WindowStaysOnTopHint, false);
+        }
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void TFrmCustomer::lookUpCard(const QString &number)
+{
+    if (!attendance::isCardNumber(number))
+        return;
+    DataTable *members = Dm->DbGomast;
+    if (!members->setIndexName("IGono")) {
+        Msg::error(this, members->lastError());
+        return;
+    }
+    QString error;
+    if (const std::optional<qint64> key = memberKeyByNumber(TDm::ConnectionName, number, &error)) {
+        if (members->moveToKey(*key))
+            pressVisit();
+        return;
+    }
+    if (!error.isEmpty()) {
+        Msg::error(this, error);
+        return;
+    }
+    if (Msg::question(this, "등록되어 있지  않은 번호입니다.\r\r신규로 등록할 까요?..")) {
+        AddCardMember(this, number);
+        FormActivate();
+    }
+}
+
+// As if "방문" were pressed: nothing while its button is disabled.
+void TFrmCustomer::pressVisit()
+{
+    btnVisit->click();
 }
 
 // Which actions the operator may use: those with a screen, less what the level disables.
@@ -266,6 +390,7 @@ void TFrmCustomer::showEvent(QShowEvent *event)
 void TFrmCustomer::FormActivate()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
+    OpenCardReader();
     ManLockers->activate();
     WomanLockers->activate();
     PageControl->setCurrentIndex(0);
@@ -341,6 +466,7 @@ void TFrmCustomer::SaveGridLayout()
 
 void TFrmCustomer::done(int result)
 {
+    ApdComPort->close();
     SaveGridLayout();
     QDialog::done(result);
 }

@@ -15,6 +15,7 @@ class DataTable;
 
 namespace attendance {
 class LockerBankPage;
+class CardReader;
 }
 
 namespace members {
@@ -36,6 +37,7 @@ public:
     QLabel *lblTotal = nullptr;
     QLabel *lblPeriod = nullptr;
     QLabel *lblCoupon = nullptr;
+    QLabel *lblReader = nullptr; // the card reader's trouble, at the bottom
     QCheckBox *chkCount = nullptr;
     QPushButton *btnNew = nullptr;
     QPushButton *btnEdit = nullptr;
@@ -56,10 +58,12 @@ public:
     app::DataGrid *DBGridRacaUsed = nullptr;
     attendance::LockerBankPage *ManLockers = nullptr;
     attendance::LockerBankPage *WomanLockers = nullptr;
+    attendance::CardReader *ApdComPort = nullptr;
     QString WedgeBuffer;
 
     void FormActivate();
     void RefreshCounts();
+    void OpenCardReader();
     void LoadGridLayout();
     void SaveGridLayout();
     void btnNewClick();
@@ -102,6 +106,12 @@ private:
     QWidget *buildMemberTab();
     QWidget *buildStatusLine();
     void installGridKeys();
+    void gridEnterPressed();
+    void collectWedgeDigit(int key);
+    void serialCardRead(const QString &data);
+    void lookUpCard(const QString &number);
+    void pressVisit();
+    void bringToFront();
     void enableActions();
     void run(const Action &action);
     void showMember();

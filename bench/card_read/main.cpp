@@ -1,0 +1,100 @@
+// Card reads at the member screen on a large club, as a keyboard-wedge reader
+// makes them: the digits of a member number typed into the member grid (which
+// searches as they come), then Enter looking the member up.
+#include "app/core/AppFolders.h"
+#include "app/core/Operators.h"
+#include "app/core/TDm.h"
+#include "app/core/TableSetup.h"
+#include "app/ui/DataGrid.h"
+#include "bench/startup/RunStats.h"
+#include "members/ui/TFrmCustomer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTextStream>
+
+using namespace app;
+using namespace members;
+
+namespace {
+
+void press(QWidget *grid, int key, const QString &text = {})
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(grid, &event);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: bench_card_read APPDIR [CARDS]" << Qt::endl;
+        return 1;
+    }
+    const int cards = args.size() > 1 ? args[1].toInt() : 200;
+    AppFolders::setAppDir(args[0]);
+    QString error = CreateTables();
+    if (error.isEmpty())
+        error = UpgradeTables();
+    TDm dm;
+    Dm = &dm;
+    if (!error.isEmpty() || !dm.DataModuleCreate(&error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    if (dm.DbSetUp->text("Reader") != "KBWedge" || dm.DbGomast->recordCount() == 0) {
+        QTextStream(stderr) << "the club needs members and the reader \"KBWedge\"" << Qt::endl;
+        return 1;
+    }
+    session().LogonName = "bench";
+    session().LogonLevel = Level::Unrestricted;
+    session().LogonOk = 1;
+
+    TFrmCustomer screen;
+    screen.show();
+    QApplication::processEvents();
+    // Numbers spread over the whole list, read in advance.
+    const int members = dm.DbGomast->recordCount();
+    QStringList numbers;
+    for (int i = 0; i < cards; ++i) {
+        dm.DbGomast->moveTo(int((qint64(i) * 7919 % cards) * members / cards));
+        numbers << dm.DbGomast->text("Gono");
+    }
+    dm.DbGomast->first();
+
+    QList<double> typing;
+    QList<double> lookups;
+    int wrong = 0;
+    QElapsedTimer timer;
+    for (const QString &number : numbers) {
+        screen.DBGridCust->setFocus();
+        timer.start();
+        for (const QChar digit : number)
+            press(screen.DBGridCust, Qt::Key_0 + digit.digitValue(), digit);
+        QApplication::processEvents();
+        typing << timer.nsecsElapsed() / 1e6;
+        timer.start();
+        press(screen.DBGridCust, Qt::Key_Return);
+        QApplication::processEvents();
+        lookups << timer.nsecsElapsed() / 1e6;
+        wrong += dm.DbGomast->text("Gono") != number;
+    }
+    const auto report = [&](const char *what, QList<double> times) {
+        const RunStats stats = statsOf(times);
+        std::sort(times.begin(), times.end());
+        out << what << ": median " << stats.median << " ms, worst " << times.last() << " ms" << Qt::endl;
+    };
+    out << members << " members, " << cards << " cards" << Qt::endl;
+    report("digits into the grid (its search follows)", typing);
+    report("Enter: number cut, member looked up and made current", lookups);
+    out << "peak RSS: " << megabytes(peakKb()) << Qt::endl;
+    out << "cards not found: " << wrong << Qt::endl;
+    screen.reject();
+    return wrong ? 1 : 0;
+}

@@ -1,0 +1,367 @@
+#include "app/core/AppFolders.h"
+#include "app/core/IniFile.h"
+#include "app/core/Operators.h"
+#include "app/core/TDm.h"
+#include "app/ui/DataGrid.h"
+#include "attendance/core/CardReader.h"
+#include "members/ui/TFrmCustomer.h"
+#include "members/ui/TFrmGoInput.h"
+#include "tests/support/Logon.h"
+#include "tests/support/ReaderConnection.h"
+#include "tests/support/ScreenDriving.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/SerialPair.h"
+#include "tests/support/TestAppDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+using namespace app;
+using namespace members;
+
+namespace {
+
+const QString NotFound = "등록되어 있지  않은 번호입니다.\r\r신규로 등록할 까요?..";
+
+// Members without a kind, so that the visit itself has nothing to do here,
+// and the reader as the club set it up.
+TDm *openDesk(TestAppDir &dir, const QString &reader, const QString &port, int readStart = 1)
+{
+    TDm *dm = dir.openDm();
+    if (!dm)
+        return nullptr;
+    QSqlQuery q(dm->Database);
+    if (!q.exec("INSERT INTO Gomast (Gono, Name) VALUES ('00001', '가'), ('00012', '나'), ('20001', '다')") ||
+        !q.prepare("UPDATE Setup SET Reader = ?, Port = ?, ReadStart = ?, ReadEnd = 5"))
+        return nullptr;
+    q.addBindValue(reader);
+    q.addBindValue(port);
+    q.addBindValue(readStart);
+    if (!q.exec())
+        return nullptr;
+    for (DataTable *table : dm->tables())
+        table->refresh();
+    return dm;
+}
+
+void mapPort(const QString &port, const QString &device)
+{
+    IniFile ini(AppFolders::settingsPath());
+    ini.writeString("SerialPorts", port, device);
+    QVERIFY(ini.save());
+}
+
+// The members "방문" was pressed for. The visit itself comes with check-in:
+// here its button is enabled and the press recorded in its place.
+class Visits : public QObject
+{
+public:
+    explicit Visits(TFrmCustomer &screen)
+    {
+        screen.btnVisit->setEnabled(true);
+        disconnect(screen.btnVisit, &QPushButton::clicked, &screen, nullptr);
+        connect(screen.btnVisit, &QPushButton::clicked, this,
+                [this] { members << Dm->DbGomast->text("Gono"); });
+    }
+    QStringList members;
+};
+
+// Acts on the member form once a card read has opened it.
+void onMemberFormOpened(const std::function<void(TFrmGoInput &)> &action)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        if (auto *form = qobject_cast<TFrmGoInput *>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            action(*form);
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestCardReaders : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { logOn("Kim", Level::Unrestricted); }
+
+    void serialCard_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("readStart");
+        QTest::addColumn<QStringList>("visited");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("default settings") << QByteArray("00012\r") << 1 << QStringList{"00012"} << false;
+        QTest::newRow("three letters first")
+            << QByteArray("ABC00012\r") << 4 << QStringList{"00012"} << false;
+        // The carriage return becomes part of the number, which no member has.
+        QTest::newRow("shorter than the settings") << QByteArray("0012\r") << 1 << QStringList{} << true;
+        QTest::newRow("bytes beyond ASCII") << QByteArray("\xff\xfe\r") << 1 << QStringList{} << true;
+        // Nothing readable is no card: nothing is asked.
+        QTest::newRow("lone carriage return") << QByteArray("\r") << 1 << QStringList{} << false;
+        QTest::newRow("NUL noise") << QByteArray("\0\0\0\r", 4) << 1 << QStringList{} << false;
+    }
+    void serialCard()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, readStart);
+        QFETCH(QStringList, visited);
+        QFETCH(bool, asked);
+        TestAppDir dir;
+        SerialPair pair;
+        QVERIFY(pair.start());
+        mapPort("COM1", pair.readerEnd());
+        TDm *dm = openDesk(dir, "MST1222", "COM1", readStart);
+        QVERIFY(dm);
+        ScriptedMessages messages;
+        messages.answerNo();
+        TFrmCustomer screen;
+        showActive(&screen);
+        QVERIFY(screen.lblReader->text().isEmpty());
+        QCOMPARE(dm->DbGomast->text("Gono"), "00001");
+        Visits visits(screen);
+
+        QVERIFY(pair.send(data));
+        const QByteArray last = QByteArray(readStart - 1, 'Z') + "20001\r"; // a known card after it
+        QVERIFY(pair.send(last));
+        QTRY_COMPARE(visits.members, visited + QStringList{"20001"});
+        QCOMPARE(messages.shown, asked ? QStringList{NotFound} : QStringList{});
+        QCOMPARE(ReaderConnection(dir.dataDir()).count("Gomast"), 3);
+        QCOMPARE(dm->DbGomast->indexName(), "IGono");
+    }
+
+    void unknownCardOpensTheMemberFormOnYes()
+    {
+        TestAppDir dir;
+        SerialPair pair;
+        QVERIFY(pair.start());
+        mapPort("COM1", pair.readerEnd());
+        TDm *dm = openDesk(dir, "KT2220", "COM1");
+        QVERIFY(dm);
+        ScriptedMessages messages;
+        messages.answerYes();
+        TFrmCustomer screen;
+        showActive(&screen);
+        QString formNumber;
+        onMemberFormOpened([&](TFrmGoInput &form) {
+            formNumber = form.edtGono->text();
+            form.edtName->setText("카드회원");
+            form.cbGubun->setCurrentText("일반회원");
+            form.btnOkClick();
+        });
+        QVERIFY(pair.send("77777\r"));
+        QTRY_COMPARE(formNumber, "77777");
+        QCOMPARE(messages.shown, QStringList{NotFound});
+        QCOMPARE(
+            ReaderConnection(dir.dataDir()).scalar("SELECT Name FROM Gomast WHERE Gono = '77777'").toString(),
+            "카드회원");
+    }
+
+    void burstWithoutCarriageReturnStaysBounded()
+    {
+        TestAppDir dir;
+        SerialPair pair;
+        QVERIFY(pair.start());
+        mapPort("COM1", pair.readerEnd());
+        QVERIFY(openDesk(dir, "WMR-100", "COM1"));
+        ScriptedMessages messages;
+        messages.answerNo();
+        TFrmCustomer screen;
+        showActive(&screen);
+        Visits visits(screen);
+        QVERIFY(pair.send(QByteArray(50000, 'x') + "END"));
+        QTRY_VERIFY(screen.ApdComPort->serialBuffer().endsWith("END"));
+        QCOMPARE(screen.ApdComPort->serialBuffer().size(), attendance::CardReader::BufferLimit);
+        // Its carriage return reads garbage: asked, answered No; the next card reads again.
+        QVERIFY(pair.send("\r00012\r"));
+        QTRY_COMPARE(visits.members, QStringList{"00012"});
+        QCOMPARE(messages.shown, QStringList{NotFound});
+    }
+
+    // One line at the bottom, no message box at each activation, and Enter still
+    // presses "방문".
+    void portThatCannotBeOpenedIsShownOnce()
+    {
+        TestAppDir dir;
+        const QString missing = dir.file("no-such-tty");
+        mapPort("COM3", missing);
+        TDm *dm = openDesk(dir, "JST1320", "COM3");
+        QVERIFY(dm);
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        const QString problem = screen.lblReader->text();
+        QVERIFY2(problem.contains("COM3") && problem.contains(missing), qPrintable(problem));
+        screen.FormActivate();
+        QCOMPARE(screen.lblReader->text(), problem);
+        QVERIFY(messages.shown.isEmpty());
+        Visits visits(screen);
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Down);
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
+        QCOMPARE(visits.members, QStringList{"00012"});
+    }
+
+    // A card read under another window of the screen leaves the member list alone
+    // (a form may be editing its row) and says so.
+    void cardUnderAnotherWindowIsNotHandled()
+    {
+        TestAppDir dir;
+        SerialPair pair;
+        QVERIFY(pair.start());
+        mapPort("COM1", pair.readerEnd());
+        TDm *dm = openDesk(dir, "MST1222", "COM1");
+        QVERIFY(dm);
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        Visits visits(screen);
+        QDialog other(&screen);
+        QTimer::singleShot(0, &other, [&] {
+            QVERIFY(pair.send("00012\r"));
+            QTRY_VERIFY(!screen.lblReader->text().isEmpty());
+            other.reject();
+        });
+        other.exec();
+        QCOMPARE(dm->DbGomast->text("Gono"), "00001");
+        QVERIFY(visits.members.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(pair.send("00012\r"));
+        QTRY_COMPARE(visits.members, QStringList{"00012"});
+        QVERIFY(screen.lblReader->text().isEmpty());
+    }
+
+    // Opened at every activation without opening twice, closed with the screen.
+    void portFollowsTheScreen()
+    {
+        TestAppDir dir;
+        SerialPair pair;
+        QVERIFY(pair.start());
+        mapPort("COM1", pair.readerEnd());
+        QVERIFY(openDesk(dir, "MST1222", "COM1"));
+        ScriptedMessages messages;
+        {
+            TFrmCustomer screen;
+            showActive(&screen);
+            Visits visits(screen);
+            QVERIFY(pair.send("000"));
+            QTRY_COMPARE(screen.ApdComPort->serialBuffer(), "000");
+            screen.FormActivate();
+            screen.btnVisit->setEnabled(true);
+            QVERIFY(pair.send("12\r"));
+            QTRY_COMPARE(visits.members, QStringList{"00012"});
+            QVERIFY(screen.lblReader->text().isEmpty());
+            screen.reject();
+            QVERIFY(!screen.ApdComPort->isOpen());
+        }
+        TFrmCustomer again;
+        showActive(&again);
+        QVERIFY2(again.ApdComPort->isOpen(), qPrintable(again.lblReader->text()));
+        pair.unplug();
+        QTRY_VERIFY(again.lblReader->text().contains("COM1"));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    void keyboardWedge_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("collected");
+        QTest::addColumn<QString>("gridAt"); // the member the grid moved to while typing
+        QTest::addColumn<QStringList>("visited");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("card") << "KBWedge"
+                              << "DBGridCust"
+                              << "00012"
+                              << "00012"
+                              << "00012" << QStringList{"00012"} << false;
+        QTest::newRow("card on a detail grid") << "KBWedge"
+                                               << "DBGridRegistry"
+                                               << "20001"
+                                               << "20001"
+                                               << "00001" << QStringList{"20001"} << false;
+        QTest::newRow("unknown card") << "KBWedge"
+                                      << "DBGridCust"
+                                      << "99"
+                                      << "99"
+                                      << "00001" << QStringList{} << true;
+        QTest::newRow("Enter alone") << "KBWedge"
+                                     << "DBGridCust"
+                                     << ""
+                                     << ""
+                                     << "00001" << QStringList{"00001"} << false;
+        QTest::newRow("letters are not collected") << "KBWedge"
+                                                   << "DBGridVisit"
+                                                   << "ab"
+                                                   << ""
+                                                   << "00001" << QStringList{"00001"} << false;
+        QTest::newRow("serial reader") << "MST1222"
+                                       << "DBGridCust"
+                                       << "2"
+                                       << ""
+                                       << "20001" << QStringList{"20001"} << false;
+    }
+    void keyboardWedge()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, grid);
+        QFETCH(QString, typed);
+        QFETCH(QString, collected);
+        QFETCH(QString, gridAt);
+        QFETCH(QStringList, visited);
+        QFETCH(bool, asked);
+        TestAppDir dir;
+        TDm *dm = openDesk(dir, reader, "NONE");
+        QVERIFY(dm);
+        ScriptedMessages messages;
+        messages.answerNo();
+        TFrmCustomer screen;
+        showActive(&screen);
+        Visits visits(screen);
+        const QHash<QString, DataGrid *> grids{{"DBGridCust", screen.DBGridCust},
+                                               {"DBGridVisit", screen.DBGridVisit},
+                                               {"DBGridRegistry", screen.DBGridRegistry}};
+        DataGrid *focused = grids.value(grid);
+        QVERIFY(focused);
+        if (screen.DetailTabs->indexOf(focused) >= 0)
+            screen.DetailTabs->setCurrentWidget(focused);
+        focused->setFocus();
+        QTest::keyClicks(focused, typed);
+        QCOMPARE(screen.WedgeBuffer, collected);
+        QCOMPARE(dm->DbGomast->text("Gono"), gridAt);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(visits.members, visited);
+        QCOMPARE(messages.shown, asked ? QStringList{NotFound} : QStringList{});
+        QVERIFY(screen.WedgeBuffer.isEmpty());
+        QCOMPARE(ReaderConnection(dir.dataDir()).count("Gomast"), 3);
+    }
+
+    void activationEmptiesTheWedgeBuffer()
+    {
+        TestAppDir dir;
+        TDm *dm = openDesk(dir, "KBWedge", "NONE");
+        QVERIFY(dm);
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        QTest::keyClicks(screen.DBGridCust, "99");
+        QCOMPARE(screen.WedgeBuffer, "99");
+        screen.FormActivate();
+        QVERIFY(screen.WedgeBuffer.isEmpty());
+        Visits visits(screen);
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Enter);
+        QCOMPARE(visits.members, QStringList{"00001"});
+        QVERIFY(messages.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCardReaders)
+#include "test_card_readers.moc"

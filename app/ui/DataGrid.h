@@ -20,6 +20,9 @@ public:
     DataTable *table() const;
     // Shows only these fields, in this order.
     void showFields(const QStringList &fields);
+    // Typing never searches: Qt's search reads row after row, seconds on a
+    // large table, and at the desk typed digits are a card reader's.
+    void keyboardSearch(const QString &) override {}
 
 private:
     void followTable();

@@ -9,10 +9,10 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
-#include "attendance/ui/LockerBankPage.h"
-#include "attendance/ui/MemberVisit.h"
 #include "attendance/core/CardData.h"
 #include "attendance/core/CardReader.h"
+#include "attendance/ui/LockerBankPage.h"
+#include "attendance/ui/MemberVisit.h"
 #include "members/core/MemberRules.h"
 #include "members/core/MemberSearch.h"
 #include "members/core/PhotoNames.h"
@@ -134,7 +134,6 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
          .keys = {Qt::Key_Delete},
          .handler = [this] { btnDeleteClick(); },
          .restriction = Disabled},
-        // The ticket gets its handler with its screen.
         {.button = &btnFind,
          .caption = "찾기",
          .hint = "회원을 찾습니다.\r\n단축키 : SPACE BAR",
@@ -357,14 +356,12 @@ void TFrmCustomer::pressVisit()
     btnVisit->click();
 }
 
-// Which actions the operator may use: those with a screen, less what the level disables.
+// Which actions the operator may use: all, less what the level disables.
 void TFrmCustomer::enableActions()
 {
     const bool unrestricted = !session().restricted();
     for (const Action &action : m_actions)
-        (*action.button)
-            ->setEnabled(action.handler &&
-                         (unrestricted || action.restriction != Action::Restriction::Disabled));
+        (*action.button)->setEnabled(unrestricted || action.restriction != Action::Restriction::Disabled);
     chkCount->setEnabled(unrestricted);
 }
 

@@ -16,7 +16,7 @@ class DataTable;
 namespace attendance {
 class LockerBankPage;
 class CardReader;
-}
+} // namespace attendance
 
 namespace members {
 
@@ -84,7 +84,6 @@ protected:
 
 private:
     // One action of the status line: its button, its keys, what it runs and who may run it.
-    // An action without a handler has no screen yet: its button stays disabled and its keys do nothing.
     struct Action
     {
         enum class Restriction

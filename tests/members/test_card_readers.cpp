@@ -4,6 +4,7 @@
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
 #include "attendance/core/CardReader.h"
+#include "attendance/ui/TFrmVisit.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
 #include "tests/support/Logon.h"
@@ -57,14 +58,13 @@ void mapPort(const QString &port, const QString &device)
     QVERIFY(ini.save());
 }
 
-// The members "방문" was pressed for. The visit itself comes with check-in:
-// here its button is enabled and the press recorded in its place.
+// The members "방문" was pressed for, recorded in place of the visit itself
+// (checkInByCard goes all the way).
 class Visits : public QObject
 {
 public:
     explicit Visits(TFrmCustomer &screen)
     {
-        screen.btnVisit->setEnabled(true);
         disconnect(screen.btnVisit, &QPushButton::clicked, &screen, nullptr);
         connect(screen.btnVisit, &QPushButton::clicked, this,
                 [this] { members << Dm->DbGomast->text("Gono"); });
@@ -72,12 +72,12 @@ public:
     QStringList members;
 };
 
-// Acts on the member form once a card read has opened it.
-void onMemberFormOpened(const std::function<void(TFrmGoInput &)> &action)
+// Acts on a window once a card read has opened it.
+template <class Window> void onceOpened(const std::function<void(Window &)> &action)
 {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        if (auto *form = qobject_cast<TFrmGoInput *>(QApplication::activeModalWidget())) {
+        if (auto *form = qobject_cast<Window *>(QApplication::activeModalWidget())) {
             poll->deleteLater();
             action(*form);
         }
@@ -138,6 +138,54 @@ private slots:
         QCOMPARE(dm->DbGomast->indexName(), "IGono");
     }
 
+    // A card read from either reader checks its member in: the window with
+    // its verdict, and the visit on disk.
+    void checkInByCard_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("serial") << "MST1222";
+        QTest::newRow("keyboard wedge") << "KBWedge";
+    }
+    void checkInByCard()
+    {
+        QFETCH(QString, reader);
+        TestAppDir dir;
+        SerialPair pair;
+        QVERIFY(pair.start());
+        mapPort("COM1", pair.readerEnd());
+        TDm *dm = openDesk(dir, reader, "COM1");
+        QVERIFY(dm);
+        const QDate today = QDate::currentDate();
+        QSqlQuery q(dm->Database);
+        QVERIFY(q.prepare(
+            "UPDATE Gomast SET Gubun = '기간회원', StartDate = ?, EndDate = ? WHERE Gono = '00012'"));
+        q.addBindValue(today.addDays(-10).toString("yyyy-MM-dd"));
+        q.addBindValue(today.addDays(30).toString("yyyy-MM-dd"));
+        QVERIFY(q.exec());
+        QVERIFY(q.exec("INSERT INTO Registry (Gono, StartDate, EndDate, Week) VALUES ('00012', '2000-01-01', "
+                       "'2999-12-31', '일월화수목금토')"));
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        QString verdict;
+        onceOpened<attendance::TFrmVisit>([&](attendance::TFrmVisit &window) {
+            verdict = window.lines.value(1)->text();
+            window.accept();
+        });
+        if (reader == "KBWedge") {
+            QTest::keyClicks(screen.DBGridCust, "00012");
+            QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
+        } else {
+            QVERIFY(pair.send("00012\r"));
+        }
+        QTRY_VERIFY(!verdict.isEmpty());
+        QCOMPARE(verdict, "라카번호:");
+        QVERIFY(messages.shown.isEmpty());
+        const ReaderConnection disk(dir.dataDir());
+        QCOMPARE(disk.scalar("SELECT count(*) FROM Visit WHERE Gono = '00012'").toInt(), 1);
+        QCOMPARE(disk.scalar("SELECT Incount FROM Gomast WHERE Gono = '00012'").toInt(), 1);
+    }
+
     void unknownCardOpensTheMemberFormOnYes()
     {
         TestAppDir dir;
@@ -151,7 +199,7 @@ private slots:
         TFrmCustomer screen;
         showActive(&screen);
         QString formNumber;
-        onMemberFormOpened([&](TFrmGoInput &form) {
+        onceOpened<TFrmGoInput>([&](TFrmGoInput &form) {
             formNumber = form.edtGono->text();
             form.edtName->setText("카드회원");
             form.cbGubun->setCurrentText("일반회원");
@@ -275,14 +323,14 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("collected");
-        QTest::addColumn<QString>("gridAt"); // the member the grid moved to while typing
+        QTest::addColumn<QString>("gridAt"); // the current member before Enter: typing never moves the grid
         QTest::addColumn<QStringList>("visited");
         QTest::addColumn<bool>("asked");
         QTest::newRow("card") << "KBWedge"
                               << "DBGridCust"
                               << "00012"
                               << "00012"
-                              << "00012" << QStringList{"00012"} << false;
+                              << "00001" << QStringList{"00012"} << false;
         QTest::newRow("card on a detail grid") << "KBWedge"
                                                << "DBGridRegistry"
                                                << "20001"
@@ -307,7 +355,7 @@ private slots:
                                        << "DBGridCust"
                                        << "2"
                                        << ""
-                                       << "20001" << QStringList{"20001"} << false;
+                                       << "00001" << QStringList{"00001"} << false;
     }
     void keyboardWedge()
     {

@@ -1,6 +1,6 @@
 // Card reads at the member screen on a large club, as a keyboard-wedge reader
-// makes them: the digits of a member number typed into the member grid (which
-// searches as they come), then Enter looking the member up.
+// makes them: the digits of a member number typed into the member grid, then
+// Enter looking the member up and checking them in.
 #include "app/core/AppFolders.h"
 #include "app/core/Operators.h"
 #include "app/core/TDm.h"
@@ -10,9 +10,11 @@
 #include "members/ui/TFrmCustomer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTextStream>
+#include <QTimer>
 
 using namespace app;
 using namespace members;
@@ -24,6 +26,31 @@ void press(QWidget *grid, int key, const QString &text = {})
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(grid, &event);
 }
+
+// Notes when the first window a card opens is shown (the verdict, or a
+// greeting, a goods sale, a message) and closes each one, as the desk would.
+class WindowCloser : public QObject
+{
+public:
+    WindowCloser(const QWidget *screen, const QElapsedTimer *clock) : m_screen(screen), m_clock(clock) {}
+    double shownMs = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog != m_screen) {
+            if (shownMs < 0)
+                shownMs = m_clock->nsecsElapsed() / 1e6;
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        }
+        return false;
+    }
+
+private:
+    const QWidget *m_screen = nullptr;
+    const QElapsedTimer *m_clock = nullptr;
+};
 
 } // namespace
 
@@ -69,9 +96,12 @@ int main(int argc, char *argv[])
     dm.DbGomast->first();
 
     QList<double> typing;
+    QList<double> verdicts;
     QList<double> lookups;
     int wrong = 0;
     QElapsedTimer timer;
+    WindowCloser closer(&screen, &timer);
+    app.installEventFilter(&closer);
     for (const QString &number : numbers) {
         screen.DBGridCust->setFocus();
         timer.start();
@@ -80,19 +110,25 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         typing << timer.nsecsElapsed() / 1e6;
         timer.start();
+        closer.shownMs = -1;
         press(screen.DBGridCust, Qt::Key_Return);
         QApplication::processEvents();
         lookups << timer.nsecsElapsed() / 1e6;
+        if (closer.shownMs >= 0)
+            verdicts << closer.shownMs;
         wrong += dm.DbGomast->text("Gono") != number;
     }
     const auto report = [&](const char *what, QList<double> times) {
         const RunStats stats = statsOf(times);
         std::sort(times.begin(), times.end());
-        out << what << ": median " << stats.median << " ms, worst " << times.last() << " ms" << Qt::endl;
+        const double p99 = times[qsizetype(0.99 * double(times.size() - 1))];
+        out << what << ": median " << stats.median << " ms, p99 " << p99 << " ms, worst " << times.last()
+            << " ms (" << times.size() << " times)" << Qt::endl;
     };
     out << members << " members, " << cards << " cards" << Qt::endl;
-    report("digits into the grid (its search follows)", typing);
-    report("Enter: number cut, member looked up and made current", lookups);
+    report("digits into the grid", typing);
+    report("Enter to the first window shown (the verdict)", verdicts);
+    report("Enter to the screen ready again (window closed, screen activated)", lookups);
     out << "peak RSS: " << megabytes(peakKb()) << Qt::endl;
     out << "cards not found: " << wrong << Qt::endl;
     screen.reject();

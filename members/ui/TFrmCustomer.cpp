@@ -329,14 +329,17 @@ void TFrmCustomer::lookUpCard(const QString &number)
 {
     if (!attendance::isCardNumber(number))
         return;
+    // The list is read again only when it is in another order or lacks the
+    // member (one added at another desk): reading 100,000 keys would cost more
+    // than the whole check-in.
     DataTable *members = Dm->DbGomast;
-    if (!members->setIndexName("IGono")) {
+    if (members->indexName() != "IGono" && !members->setIndexName("IGono")) {
         Msg::error(this, members->lastError());
         return;
     }
     QString error;
     if (const std::optional<qint64> key = memberKeyByNumber(TDm::ConnectionName, number, &error)) {
-        if (members->moveToKey(*key))
+        if (members->moveToKey(*key) || (members->refresh() && members->moveToKey(*key)))
             pressVisit();
         return;
     }

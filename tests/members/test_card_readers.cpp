@@ -392,6 +392,25 @@ private slots:
         QCOMPARE(ReaderConnection(dir.dataDir()).count("Gomast"), 3);
     }
 
+    // The screen's list is not read again for every card, yet a member made at
+    // another desk since it was read is found.
+    void cardOfMemberAddedAtAnotherDesk()
+    {
+        TestAppDir dir;
+        TDm *dm = openDesk(dir, "KBWedge", "NONE");
+        QVERIFY(dm);
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        Visits visits(screen);
+        QVERIFY(dm->DbGomast->setIndexName("IGono"));
+        ReaderConnection(dir.dataDir()).exec("INSERT INTO Gomast (Gono, Name) VALUES ('00500', '라')");
+        QTest::keyClicks(screen.DBGridCust, "00500");
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
+        QCOMPARE(visits.members, QStringList{"00500"});
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     void activationEmptiesTheWedgeBuffer()
     {
         TestAppDir dir;

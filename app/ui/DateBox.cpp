@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -60,6 +62,17 @@ void DateBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DateBox::focusOutEvent(QFocusEvent *event)
+{
+    // The desk types dates as digits; the stored form has the hyphens.
+    const QString typed = text().trimmed();
+    if (typed.size() == 8 && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); })) {
+        if (const QDate date = QDate::fromString(typed, "yyyyMMdd"); date.isValid())
+            setDate(date);
+    }
+    QLineEdit::focusOutEvent(event);
 }
 
 void DateBox::pick(const QDate &date)

@@ -7,8 +7,9 @@ class QCalendarWidget;
 
 namespace app {
 
-// A date box: typed as YYYY-MM-DD or picked from a calendar that opens from its
-// button or with Alt+Down. It holds text, so a rule can refuse a text that is no date.
+// A date box: typed as YYYY-MM-DD (or as its eight digits, written out on
+// leaving the box) or picked from a calendar that opens from its button or with
+// Alt+Down. It holds text, so a rule can refuse a text that is no date.
 class DateBox : public QLineEdit
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void pick(const QDate &date);

@@ -133,6 +133,7 @@ void LockerBankPage::btnCreateClick()
         Msg::error(this, error);
     enableButtons();
     ShowLockers(0);
+    Grid->setFocus(); // the button just pressed is disabled now
 }
 
 void LockerBankPage::btnInitializeClick()

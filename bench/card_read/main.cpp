@@ -1,11 +1,9 @@
 // Card reads at the member screen on a large club, as a keyboard-wedge reader
 // makes them: the digits of a member number typed into the member grid, then
 // Enter looking the member up and checking them in.
-#include "app/core/AppFolders.h"
-#include "app/core/Operators.h"
 #include "app/core/TDm.h"
-#include "app/core/TableSetup.h"
 #include "app/ui/DataGrid.h"
+#include "bench/startup/OpenClub.h"
 #include "bench/startup/RunStats.h"
 #include "members/ui/TFrmCustomer.h"
 
@@ -65,13 +63,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const int cards = args.size() > 1 ? args[1].toInt() : 200;
-    AppFolders::setAppDir(args[0]);
-    QString error = CreateTables();
-    if (error.isEmpty())
-        error = UpgradeTables();
     TDm dm;
-    Dm = &dm;
-    if (!error.isEmpty() || !dm.DataModuleCreate(&error)) {
+    if (QString error; !openClub(args[0], dm, &error)) {
         QTextStream(stderr) << error << Qt::endl;
         return 1;
     }
@@ -79,9 +72,6 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "the club needs members and the reader \"KBWedge\"" << Qt::endl;
         return 1;
     }
-    session().LogonName = "bench";
-    session().LogonLevel = Level::Unrestricted;
-    session().LogonOk = 1;
 
     TFrmCustomer screen;
     screen.show();

@@ -2,15 +2,14 @@
 // from the call that decides and writes (with its durable commit) through the
 // member's row read again with the visit grid following, then the window
 // shown. It writes visits to the club it is given.
-#include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
 #include "app/core/TDm.h"
-#include "app/core/TableSetup.h"
 #include "app/core/Transaction.h"
 #include "attendance/core/CheckIn.h"
 #include "attendance/core/CheckInRules.h"
 #include "attendance/ui/TFrmVisit.h"
 #include "attendance/ui/TFrmVisit2.h"
+#include "bench/startup/OpenClub.h"
 #include "bench/startup/RunStats.h"
 
 #include <QApplication>
@@ -112,12 +111,9 @@ int main(int argc, char *argv[])
         return fail(
             "usage: bench_checkin APPDIR [CHECKINS]   (APPDIR made by kinetrum_make_club; it is written to)");
     const int checkIns = args.value(1, "2000").toInt();
-    AppFolders::setAppDir(args[0]);
-    QString error = CreateTables();
-    if (error.isEmpty())
-        error = UpgradeTables();
     TDm dm;
-    if (!error.isEmpty() || !dm.DataModuleCreate(&error))
+    QString error;
+    if (!openClub(args[0], dm, &error))
         return fail(error);
     const QList<Member> members = periodAndCouponMembers(dm);
     if (members.isEmpty())

@@ -1,14 +1,13 @@
 // The men's locker bank on a large club: making it, showing a page as every
 // activation of the member screen does, and renting out and releasing lockers
 // to members at random. It replaces the club's men's lockers.
-#include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
 #include "app/core/TDm.h"
-#include "app/core/TableSetup.h"
 #include "attendance/core/LockerBank.h"
 #include "attendance/core/LockerPages.h"
 #include "attendance/core/Lockers.h"
 #include "attendance/ui/LockerBankPage.h"
+#include "bench/startup/OpenClub.h"
 #include "bench/startup/RunStats.h"
 
 #include <QApplication>
@@ -44,13 +43,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     const int rounds = args.size() > 1 ? args[1].toInt() : 200;
-    AppFolders::setAppDir(args[0]);
-    QString error = CreateTables();
-    if (error.isEmpty())
-        error = UpgradeTables();
     TDm dm;
-    Dm = &dm;
-    if (!error.isEmpty() || !dm.DataModuleCreate(&error)) {
+    QString error;
+    if (!openClub(args[0], dm, &error)) {
         QTextStream(stderr) << error << Qt::endl;
         return 1;
     }

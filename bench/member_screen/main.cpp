@@ -1,10 +1,8 @@
 // The member screen on a large club: opening it, and walking the member list
 // with the Down key while the detail grids, boxes and photo follow.
-#include "app/core/AppFolders.h"
-#include "app/core/Operators.h"
 #include "app/core/TDm.h"
-#include "app/core/TableSetup.h"
 #include "app/ui/DataGrid.h"
+#include "bench/startup/OpenClub.h"
 #include "bench/startup/RunStats.h"
 #include "members/ui/TFrmCustomer.h"
 
@@ -27,19 +25,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     const int rows = args.size() > 1 ? args[1].toInt() : 1000;
-    AppFolders::setAppDir(args[0]);
-    QString error = CreateTables();
-    if (error.isEmpty())
-        error = UpgradeTables();
     TDm dm;
-    Dm = &dm;
-    if (!error.isEmpty() || !dm.DataModuleCreate(&error)) {
+    if (QString error; !openClub(args[0], dm, &error)) {
         QTextStream(stderr) << error << Qt::endl;
         return 1;
     }
-    session().LogonName = "bench";
-    session().LogonLevel = Level::Unrestricted;
-    session().LogonOk = 1;
     out << "members: " << dm.DbGomast->recordCount()
         << ", peak RSS after opening the tables: " << megabytes(peakKb()) << Qt::endl;
 

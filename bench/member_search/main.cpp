@@ -1,9 +1,8 @@
 // The member search of the desk on a large club: what the operator types —
 // the last four digits of a phone, a whole name, a family name — searched
 // the way the search dialog does.
-#include "app/core/AppFolders.h"
 #include "app/core/TDm.h"
-#include "app/core/TableSetup.h"
+#include "bench/startup/OpenClub.h"
 #include "bench/startup/RunStats.h"
 #include "members/core/MemberSearch.h"
 
@@ -54,13 +53,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     const int samples = args.size() > 1 ? args[1].toInt() : 100;
-    AppFolders::setAppDir(args[0]);
-    QString error = CreateTables();
-    if (error.isEmpty())
-        error = UpgradeTables();
     TDm dm;
-    Dm = &dm;
-    if (!error.isEmpty() || !dm.DataModuleCreate(&error)) {
+    QString error;
+    if (!openClub(args[0], dm, &error)) {
         QTextStream(stderr) << error << Qt::endl;
         return 1;
     }

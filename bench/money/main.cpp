@@ -2,12 +2,11 @@
 // and payments saved, edited and deleted through the desk's own functions,
 // each timed with its durable commit and the member's refresh. It writes to
 // the club it is given.
-#include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
 #include "app/core/DateTexts.h"
 #include "app/core/TDm.h"
-#include "app/core/TableSetup.h"
 #include "app/core/Transaction.h"
+#include "bench/startup/OpenClub.h"
 #include "bench/startup/RunStats.h"
 #include "sales/core/Coupons.h"
 #include "sales/core/Goods.h"
@@ -184,12 +183,8 @@ int main(int argc, char *argv[])
         return fail(
             "usage: bench_money APPDIR [ROUNDS]   (APPDIR made by kinetrum_make_club; it is written to)");
     const int rounds = args.value(1, "1000").toInt();
-    AppFolders::setAppDir(args[0]);
-    QString error = CreateTables();
-    if (error.isEmpty())
-        error = UpgradeTables();
     TDm dm;
-    if (!error.isEmpty() || !dm.DataModuleCreate(&error))
+    if (QString error; !openClub(args[0], dm, &error))
         return fail(error);
     if (dm.DbGomast->isEmpty() || dm.DbProgram->isEmpty() || dm.DbSangMast->isEmpty())
         return fail("no members, programs or goods in " + args[0] + "; make it with kinetrum_make_club");

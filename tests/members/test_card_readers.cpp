@@ -323,39 +323,32 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("collected");
-        QTest::addColumn<QString>("gridAt"); // the current member before Enter: typing never moves the grid
         QTest::addColumn<QStringList>("visited");
         QTest::addColumn<bool>("asked");
         QTest::newRow("card") << "KBWedge"
                               << "DBGridCust"
                               << "00012"
-                              << "00012"
-                              << "00001" << QStringList{"00012"} << false;
+                              << "00012" << QStringList{"00012"} << false;
         QTest::newRow("card on a detail grid") << "KBWedge"
                                                << "DBGridRegistry"
                                                << "20001"
-                                               << "20001"
-                                               << "00001" << QStringList{"20001"} << false;
+                                               << "20001" << QStringList{"20001"} << false;
         QTest::newRow("unknown card") << "KBWedge"
                                       << "DBGridCust"
                                       << "99"
-                                      << "99"
-                                      << "00001" << QStringList{} << true;
+                                      << "99" << QStringList{} << true;
         QTest::newRow("Enter alone") << "KBWedge"
                                      << "DBGridCust"
                                      << ""
-                                     << ""
-                                     << "00001" << QStringList{"00001"} << false;
+                                     << "" << QStringList{"00001"} << false;
         QTest::newRow("letters are not collected") << "KBWedge"
                                                    << "DBGridVisit"
                                                    << "ab"
-                                                   << ""
-                                                   << "00001" << QStringList{"00001"} << false;
+                                                   << "" << QStringList{"00001"} << false;
         QTest::newRow("serial reader") << "MST1222"
                                        << "DBGridCust"
                                        << "2"
-                                       << ""
-                                       << "00001" << QStringList{"00001"} << false;
+                                       << "" << QStringList{"00001"} << false;
     }
     void keyboardWedge()
     {
@@ -363,7 +356,6 @@ private slots:
         QFETCH(QString, grid);
         QFETCH(QString, typed);
         QFETCH(QString, collected);
-        QFETCH(QString, gridAt);
         QFETCH(QStringList, visited);
         QFETCH(bool, asked);
         TestAppDir dir;
@@ -384,7 +376,7 @@ private slots:
         focused->setFocus();
         QTest::keyClicks(focused, typed);
         QCOMPARE(screen.WedgeBuffer, collected);
-        QCOMPARE(dm->DbGomast->text("Gono"), gridAt);
+        QCOMPARE(dm->DbGomast->text("Gono"), "00001"); // typing never moves the grid
         QTest::keyClick(focused, Qt::Key_Return);
         QCOMPARE(visits.members, visited);
         QCOMPARE(messages.shown, asked ? QStringList{NotFound} : QStringList{});

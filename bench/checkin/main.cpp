@@ -9,6 +9,7 @@
 #include "attendance/core/CheckInRules.h"
 #include "attendance/ui/TFrmVisit.h"
 #include "attendance/ui/TFrmVisit2.h"
+#include "bench/startup/Console.h"
 #include "bench/startup/OpenClub.h"
 #include "bench/startup/RunStats.h"
 
@@ -26,18 +27,6 @@ using namespace app;
 using namespace attendance;
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int fail(const QString &message)
-{
-    QTextStream(stderr) << "bench_checkin: " << message << Qt::endl;
-    return 1;
-}
 
 struct Member
 {

@@ -6,6 +6,7 @@
 #include "bench/generator/Catalogue.h"
 #include "bench/generator/MemberHistory.h"
 #include "bench/generator/Members.h"
+#include "bench/startup/Console.h"
 #include "members/core/MemberStatus.h"
 
 #include <QCommandLineParser>
@@ -21,18 +22,6 @@ using namespace members;
 
 namespace {
 const QString Connection = QStringLiteral("kinetrum-make-club");
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int fail(const QString &message)
-{
-    QTextStream(stderr) << "kinetrum_make_club: " << message << Qt::endl;
-    return 1;
-}
 
 qint64 rowCount(const QString &table)
 {

@@ -6,6 +6,7 @@
 #include "app/core/DateTexts.h"
 #include "app/core/TDm.h"
 #include "app/core/Transaction.h"
+#include "bench/startup/Console.h"
 #include "bench/startup/OpenClub.h"
 #include "bench/startup/RunStats.h"
 #include "sales/core/Coupons.h"
@@ -28,18 +29,6 @@ using namespace app;
 using namespace sales;
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int fail(const QString &message)
-{
-    QTextStream(stderr) << "bench_money: " << message << Qt::endl;
-    return 1;
-}
 
 class Bench
 {

@@ -4,6 +4,7 @@
 #include "app/core/SqlConnection.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
+#include "bench/startup/Console.h"
 #include "bench/startup/RunStats.h"
 
 #include <QCoreApplication>
@@ -35,12 +36,6 @@ struct Run
     Timing timing;
     long peakKb = 0;
 };
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
 
 // The steps of a start, in the child; nothing is timed before the application object exists.
 std::optional<Timing> startOn(const QString &appDir)

@@ -5,6 +5,7 @@
 #include "app/core/Clock.h"
 #include "app/core/DateTexts.h"
 #include "app/core/SqlConnection.h"
+#include "bench/startup/Console.h"
 #include "bench/startup/RunStats.h"
 #include "members/core/MemberStatus.h"
 
@@ -19,18 +20,6 @@ using namespace members;
 
 namespace {
 const QString Connection = QStringLiteral("Database");
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int fail(const QString &message)
-{
-    QTextStream(stderr) << "bench_status: " << message << Qt::endl;
-    return 1;
-}
 
 // Members by kind and status, to show what a run produced.
 QString statusCounts()

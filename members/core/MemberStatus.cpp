@@ -26,14 +26,20 @@ const char *RunningPeriodsSql[] = {
 };
 
 // A coupon count is taken as a whole number, so only more than half a use counts as one.
-const char *UpdateSql = R"(
-UPDATE "Gomast" SET Status = CASE Gubun
+const char *NewStatusSql = R"(CASE Gubun
   WHEN '일반회원' THEN 'Anyall'
   WHEN '쿠폰회원' THEN CASE WHEN coalesce(Jancount, 0) > 0.5 THEN 'True' ELSE 'False' END
-  ELSE coalesce((SELECT CASE WHEN coalesce(p.FirstStart, '') <= ? AND p.LastEnd >= ? THEN 'True' ELSE 'False' END
+  ELSE coalesce((SELECT CASE WHEN coalesce(p.FirstStart, '') <= :day AND p.LastEnd >= :day THEN 'True' ELSE 'False' END
                  FROM temp.RunningPeriod p WHERE p.Gono = "Gomast".Gono), 'False')
-END
-WHERE rowid > ? AND rowid <= ? AND Gubun IN ('일반회원', '기간회원', '쿠폰회원'))";
+END)";
+
+// Only the statuses that change are written: on most days a few rows.
+QString updateSql()
+{
+    return QString("UPDATE \"Gomast\" SET Status = %1 WHERE rowid > :after AND rowid <= :upTo "
+                   "AND Gubun IN ('일반회원', '기간회원', '쿠폰회원') AND Status IS NOT %1")
+        .arg(NewStatusSql);
+}
 } // namespace
 
 bool refreshMemberStatus(const QString &connectionName, const QDate &today,
@@ -63,7 +69,7 @@ bool refreshMemberStatus(const QString &connectionName, const QDate &today,
         QSqlQuery chunk(db), update(db);
         chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM \"Gomast\" WHERE rowid > ? ORDER "
                       "BY rowid LIMIT ?)");
-        update.prepare(UpdateSql);
+        update.prepare(updateSql());
         qint64 last = 0;
         int done = 0;
         while (done < total) {
@@ -75,8 +81,9 @@ bool refreshMemberStatus(const QString &connectionName, const QDate &today,
             if (count == 0)
                 break;
             const qint64 upTo = chunk.value(0).toLongLong();
-            for (const QVariant &v : {QVariant(day), QVariant(day), QVariant(last), QVariant(upTo)})
-                update.addBindValue(v);
+            update.bindValue(":day", day);
+            update.bindValue(":after", last);
+            update.bindValue(":upTo", upTo);
             if (!update.exec())
                 return failed(update);
             last = upTo;

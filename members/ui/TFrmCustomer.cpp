@@ -9,13 +9,11 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
-#include "attendance/core/CardData.h"
-#include "attendance/core/CardReader.h"
 #include "attendance/ui/LockerBankPage.h"
 #include "attendance/ui/MemberVisit.h"
 #include "members/core/MemberRules.h"
-#include "members/core/MemberSearch.h"
 #include "members/core/PhotoNames.h"
+#include "members/ui/CardDesk.h"
 #include "members/ui/MemberDetailPanel.h"
 #include "members/ui/MemberPhotoFile.h"
 #include "members/ui/StatusColours.h"
@@ -30,7 +28,6 @@
 #include "sales/ui/TFrmProRegistry.h"
 #include "sales/ui/TFrmRegistry2.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -42,33 +39,10 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWindow>
-
-#include <cmath>
-#include <limits>
 
 using namespace app;
 
 namespace members {
-
-namespace {
-
-bool keyboardWedge()
-{
-    return Dm->DbSetUp->text("Reader") == "KBWedge";
-}
-
-// The member number in what a card reader sent, where the settings put it.
-QString memberNumberIn(const QString &data)
-{
-    const auto setting = [](const QString &field) {
-        return int(
-            std::clamp(std::round(Dm->DbSetUp->number(field)), 0.0, double(std::numeric_limits<int>::max())));
-    };
-    return attendance::cardNumber(data, setting("ReadStart"), setting("ReadEnd"));
-}
-
-} // namespace
 
 TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_actions(actionTable())
 {
@@ -98,9 +72,8 @@ TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_actions(actionT
     layout->addWidget(lblReader);
     resize(1200, 800);
 
-    ApdComPort = new attendance::CardReader(this);
-    connect(ApdComPort, &attendance::CardReader::cardRead, this, &TFrmCustomer::serialCardRead);
-    connect(ApdComPort, &attendance::CardReader::lost, lblReader, &QLabel::setText);
+    Cards = new CardDesk(
+        this, lblReader, [this] { pressVisit(); }, [this] { FormActivate(); });
 
     installGridKeys();
     enableActions();
@@ -262,95 +235,10 @@ void TFrmCustomer::installGridKeys()
         for (const int key : action.keys)
             keys.insert(key, [this, &action] { run(action); });
     for (const int key : {Qt::Key_Return, Qt::Key_Enter})
-        keys.insert(key, [this] { gridEnterPressed(); });
+        keys.insert(key, [this] { Cards->enterPressed(); });
     for (DataGrid *grid :
          {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2, DBGridRacaUsed})
-        KeyboardFilter::installKeys(grid, keys, [this](int key) { collectWedgeDigit(key); });
-}
-
-// A keyboard-wedge reader types the card's digits and Enter; Enter on no
-// digits is the visit of the selected member.
-void TFrmCustomer::gridEnterPressed()
-{
-    if (!keyboardWedge() || WedgeBuffer.isEmpty()) {
-        pressVisit();
-        return;
-    }
-    lookUpCard(memberNumberIn(std::exchange(WedgeBuffer, QString())));
-}
-
-// The digits still reach the grid.
-void TFrmCustomer::collectWedgeDigit(int key)
-{
-    if (key >= Qt::Key_0 && key <= Qt::Key_9 && keyboardWedge())
-        WedgeBuffer += QChar('0' + (key - Qt::Key_0));
-}
-
-void TFrmCustomer::OpenCardReader()
-{
-    if (ApdComPort->open(Dm->DbSetUp->text("Reader"), Dm->DbSetUp->text("Port")))
-        lblReader->clear();
-    else
-        lblReader->setText(ApdComPort->problem());
-}
-
-void TFrmCustomer::serialCardRead(const QString &data)
-{
-    // Moving the member list under an open form would spoil the row it edits.
-    const QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != this) {
-        lblReader->setText(
-            "다른 창이 열려 있어 카드를 처리하지 않았습니다. 창을 닫은 뒤 카드를 다시 읽혀 주세요.");
-        return;
-    }
-    lblReader->clear();
-    bringToFront();
-    lookUpCard(memberNumberIn(data));
-}
-
-// So that a card read while another program has the focus shows its result.
-// Made topmost for a moment where the platform allows it; raised in any case.
-void TFrmCustomer::bringToFront()
-{
-    for (QWidget *window :
-         {parentWidget() ? parentWidget()->window() : nullptr, static_cast<QWidget *>(this)}) {
-        if (!window)
-            continue;
-        if (QWindow *handle = window->windowHandle()) {
-            handle->setFlag(Qt::WindowStaysOnTopHint, true);
-            handle->setFlag(Qt::WindowStaysOnTopHint, false);
-        }
-        window->raise();
-        window->activateWindow();
-    }
-}
-
-void TFrmCustomer::lookUpCard(const QString &number)
-{
-    if (!attendance::isCardNumber(number))
-        return;
-    // The list is read again only when it is in another order or lacks the
-    // member (one added at another desk): reading 100,000 keys would cost more
-    // than the whole check-in.
-    DataTable *members = Dm->DbGomast;
-    if (members->indexName() != "IGono" && !members->setIndexName("IGono")) {
-        Msg::error(this, members->lastError());
-        return;
-    }
-    QString error;
-    if (const std::optional<qint64> key = memberKeyByNumber(TDm::ConnectionName, number, &error)) {
-        if (members->moveToKey(*key) || (members->refresh() && members->moveToKey(*key)))
-            pressVisit();
-        return;
-    }
-    if (!error.isEmpty()) {
-        Msg::error(this, error);
-        return;
-    }
-    if (Msg::question(this, "등록되어 있지  않은 번호입니다.\r\r신규로 등록할 까요?..")) {
-        AddCardMember(this, number);
-        FormActivate();
-    }
+        KeyboardFilter::installKeys(grid, keys, [this](int key) { Cards->keyPassing(key); });
 }
 
 // As if "방문" were pressed: nothing while its button is disabled.
@@ -390,13 +278,13 @@ void TFrmCustomer::showEvent(QShowEvent *event)
 void TFrmCustomer::FormActivate()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
-    OpenCardReader();
+    Cards->OpenCardReader();
     ManLockers->activate();
     WomanLockers->activate();
     PageControl->setCurrentIndex(0);
     DBGridCust->setFocus();
     enableActions();
-    WedgeBuffer.clear();
+    Cards->WedgeBuffer.clear();
     RefreshCounts();
 }
 
@@ -466,7 +354,7 @@ void TFrmCustomer::SaveGridLayout()
 
 void TFrmCustomer::done(int result)
 {
-    ApdComPort->close();
+    Cards->close();
     SaveGridLayout();
     QDialog::done(result);
 }

@@ -15,11 +15,11 @@ class DataTable;
 
 namespace attendance {
 class LockerBankPage;
-class CardReader;
 } // namespace attendance
 
 namespace members {
 
+class CardDesk;
 class MemberDetailPanel;
 
 // "회원관리": the front desk's working surface — the member list with its
@@ -58,12 +58,10 @@ public:
     app::DataGrid *DBGridRacaUsed = nullptr;
     attendance::LockerBankPage *ManLockers = nullptr;
     attendance::LockerBankPage *WomanLockers = nullptr;
-    attendance::CardReader *ApdComPort = nullptr;
-    QString WedgeBuffer;
+    CardDesk *Cards = nullptr;
 
     void FormActivate();
     void RefreshCounts();
-    void OpenCardReader();
     void LoadGridLayout();
     void SaveGridLayout();
     void btnNewClick();
@@ -105,12 +103,7 @@ private:
     QWidget *buildMemberTab();
     QWidget *buildStatusLine();
     void installGridKeys();
-    void gridEnterPressed();
-    void collectWedgeDigit(int key);
-    void serialCardRead(const QString &data);
-    void lookUpCard(const QString &number);
     void pressVisit();
-    void bringToFront();
     void enableActions();
     void run(const Action &action);
     void showMember();

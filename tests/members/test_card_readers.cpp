@@ -5,6 +5,7 @@
 #include "app/ui/DataGrid.h"
 #include "attendance/core/CardReader.h"
 #include "attendance/ui/TFrmVisit.h"
+#include "members/ui/CardDesk.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
 #include "tests/support/Logon.h"
@@ -226,8 +227,8 @@ private slots:
         showActive(&screen);
         Visits visits(screen);
         QVERIFY(pair.send(QByteArray(50000, 'x') + "END"));
-        QTRY_VERIFY(screen.ApdComPort->serialBuffer().endsWith("END"));
-        QCOMPARE(screen.ApdComPort->serialBuffer().size(), attendance::CardReader::BufferLimit);
+        QTRY_VERIFY(screen.Cards->ApdComPort->serialBuffer().endsWith("END"));
+        QCOMPARE(screen.Cards->ApdComPort->serialBuffer().size(), attendance::CardReader::BufferLimit);
         // Its carriage return reads garbage: asked, answered No; the next card reads again.
         QVERIFY(pair.send("\r00012\r"));
         QTRY_COMPARE(visits.members, QStringList{"00012"});
@@ -300,18 +301,18 @@ private slots:
             showActive(&screen);
             Visits visits(screen);
             QVERIFY(pair.send("000"));
-            QTRY_COMPARE(screen.ApdComPort->serialBuffer(), "000");
+            QTRY_COMPARE(screen.Cards->ApdComPort->serialBuffer(), "000");
             screen.FormActivate();
             screen.btnVisit->setEnabled(true);
             QVERIFY(pair.send("12\r"));
             QTRY_COMPARE(visits.members, QStringList{"00012"});
             QVERIFY(screen.lblReader->text().isEmpty());
             screen.reject();
-            QVERIFY(!screen.ApdComPort->isOpen());
+            QVERIFY(!screen.Cards->ApdComPort->isOpen());
         }
         TFrmCustomer again;
         showActive(&again);
-        QVERIFY2(again.ApdComPort->isOpen(), qPrintable(again.lblReader->text()));
+        QVERIFY2(again.Cards->ApdComPort->isOpen(), qPrintable(again.lblReader->text()));
         pair.unplug();
         QTRY_VERIFY(again.lblReader->text().contains("COM1"));
         QVERIFY(messages.shown.isEmpty());
@@ -375,12 +376,12 @@ private slots:
             screen.DetailTabs->setCurrentWidget(focused);
         focused->setFocus();
         QTest::keyClicks(focused, typed);
-        QCOMPARE(screen.WedgeBuffer, collected);
+        QCOMPARE(screen.Cards->WedgeBuffer, collected);
         QCOMPARE(dm->DbGomast->text("Gono"), "00001"); // typing never moves the grid
         QTest::keyClick(focused, Qt::Key_Return);
         QCOMPARE(visits.members, visited);
         QCOMPARE(messages.shown, asked ? QStringList{NotFound} : QStringList{});
-        QVERIFY(screen.WedgeBuffer.isEmpty());
+        QVERIFY(screen.Cards->WedgeBuffer.isEmpty());
         QCOMPARE(ReaderConnection(dir.dataDir()).count("Gomast"), 3);
     }
 
@@ -412,9 +413,9 @@ private slots:
         TFrmCustomer screen;
         showActive(&screen);
         QTest::keyClicks(screen.DBGridCust, "99");
-        QCOMPARE(screen.WedgeBuffer, "99");
+        QCOMPARE(screen.Cards->WedgeBuffer, "99");
         screen.FormActivate();
-        QVERIFY(screen.WedgeBuffer.isEmpty());
+        QVERIFY(screen.Cards->WedgeBuffer.isEmpty());
         Visits visits(screen);
         QTest::keyClick(screen.DBGridCust, Qt::Key_Enter);
         QCOMPARE(visits.members, QStringList{"00001"});

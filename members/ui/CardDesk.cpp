@@ -1,0 +1,144 @@
+#include "members/ui/CardDesk.h"
+
+#include "app/core/DataTable.h"
+#include "app/core/TDm.h"
+#include "app/ui/Msg.h"
+#include "attendance/core/CardData.h"
+#include "attendance/core/CardReader.h"
+#include "members/core/MemberSearch.h"
+#include "members/ui/TFrmGoInput.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+using namespace app;
+
+namespace members {
+
+namespace {
+
+bool keyboardWedge()
+{
+    return Dm->DbSetUp->text("Reader") == "KBWedge";
+}
+
+// The member number in what a card reader sent, where the settings put it.
+QString memberNumberIn(const QString &data)
+{
+    const auto setting = [](const QString &field) {
+        return int(
+            std::clamp(std::round(Dm->DbSetUp->number(field)), 0.0, double(std::numeric_limits<int>::max())));
+    };
+    return attendance::cardNumber(data, setting("ReadStart"), setting("ReadEnd"));
+}
+
+} // namespace
+
+CardDesk::CardDesk(QDialog *screen, QLabel *status, std::function<void()> visit,
+                   std::function<void()> registered)
+    : QObject(screen), m_screen(screen), m_status(status), m_visit(std::move(visit)),
+      m_registered(std::move(registered))
+{
+    ApdComPort = new attendance::CardReader(this);
+    connect(ApdComPort, &attendance::CardReader::cardRead, this, &CardDesk::serialCardRead);
+    connect(ApdComPort, &attendance::CardReader::lost, m_status, &QLabel::setText);
+}
+
+// A keyboard-wedge reader types the card's digits and Enter; Enter on no
+// digits is the visit of the selected member.
+void CardDesk::enterPressed()
+{
+    if (!keyboardWedge() || WedgeBuffer.isEmpty()) {
+        m_visit();
+        return;
+    }
+    lookUpCard(memberNumberIn(std::exchange(WedgeBuffer, QString())));
+}
+
+// The digits still reach the grid.
+void CardDesk::keyPassing(int key)
+{
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && keyboardWedge())
+        WedgeBuffer += QChar('0' + (key - Qt::Key_0));
+}
+
+void CardDesk::OpenCardReader()
+{
+    if (ApdComPort->open(Dm->DbSetUp->text("Reader"), Dm->DbSetUp->text("Port")))
+        m_status->clear();
+    else
+        m_status->setText(ApdComPort->problem());
+}
+
+void CardDesk::serialCardRead(const QString &data)
+{
+    // Moving the member list under an open form would spoil the row it edits.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != m_screen) {
+        m_status->setText(
+            "다른 창이 열려 있어 카드를 처리하지 않았습니다. 창을 닫은 뒤 카드를 다시 읽혀 주세요.");
+        return;
+    }
+    m_status->clear();
+    bringToFront();
+    lookUpCard(memberNumberIn(data));
+}
+
+// So that a card read while another program has the focus shows its result.
+// Made topmost for a moment where the platform allows it; raised in any case.
+void CardDesk::bringToFront()
+{
+    for (QWidget *window : {m_screen->parentWidget() ? m_screen->parentWidget()->window() : nullptr,
+                            static_cast<QWidget *>(m_screen)}) {
+        if (!window)
+            continue;
+        if (QWindow *handle = window->windowHandle()) {
+            handle->setFlag(Qt::WindowStaysOnTopHint, true);
+            handle->setFlag(Qt::WindowStaysOnTopHint, false);
+        }
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void CardDesk::lookUpCard(const QString &number)
+{
+    if (!attendance::isCardNumber(number))
+        return;
+    // The list is read again only when it is in another order or lacks the
+    // member (one added at another desk): reading 100,000 keys would cost more
+    // than the whole check-in.
+    DataTable *members = Dm->DbGomast;
+    if (members->indexName() != "IGono" && !members->setIndexName("IGono")) {
+        Msg::error(m_screen, members->lastError());
+        return;
+    }
+    QString error;
+    if (const std::optional<qint64> key = memberKeyByNumber(TDm::ConnectionName, number, &error)) {
+        if (members->moveToKey(*key) || (members->refresh() && members->moveToKey(*key)))
+            m_visit();
+        return;
+    }
+    if (!error.isEmpty()) {
+        Msg::error(m_screen, error);
+        return;
+    }
+    if (Msg::question(m_screen, "등록되어 있지  않은 번호입니다.\r\r신규로 등록할 까요?..")) {
+        AddCardMember(m_screen, number);
+        m_registered();
+    }
+}
+
+void CardDesk::close()
+{
+    ApdComPort->close();
+}
+
+} // namespace members

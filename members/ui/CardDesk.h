@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QLabel;
+
+namespace attendance {
+class CardReader;
+} // namespace attendance
+
+namespace members {
+
+// The member screen's card readers: a keyboard-wedge reader's digits and Enter
+// on its grids, a serial reader's cards, and what a card's number does — the
+// visit of its member, or the question whether to register it.
+class CardDesk : public QObject
+{
+    Q_OBJECT
+public:
+    // visit runs the visit of the current member; registered follows a member
+    // made from a card; status is the screen's line for the reader's trouble.
+    CardDesk(QDialog *screen, QLabel *status, std::function<void()> visit, std::function<void()> registered);
+
+    attendance::CardReader *ApdComPort = nullptr;
+    QString WedgeBuffer;
+
+    void OpenCardReader();
+    void close();
+    // Enter on a grid: the wedge's card, or the visit of the selected member.
+    void enterPressed();
+    // Every other key on its way to a grid.
+    void keyPassing(int key);
+
+private:
+    void serialCardRead(const QString &data);
+    void bringToFront();
+    void lookUpCard(const QString &number);
+
+    QDialog *m_screen = nullptr;
+    QLabel *m_status = nullptr;
+    std::function<void()> m_visit;
+    std::function<void()> m_registered;
+};
+
+} // namespace members

@@ -111,9 +111,8 @@ int main(int argc, char *argv[])
     const auto report = [&](const char *what, QList<double> times) {
         const RunStats stats = statsOf(times);
         std::sort(times.begin(), times.end());
-        const double p99 = times[qsizetype(0.99 * double(times.size() - 1))];
-        out << what << ": median " << stats.median << " ms, p99 " << p99 << " ms, worst " << times.last()
-            << " ms (" << times.size() << " times)" << Qt::endl;
+        out << what << ": median " << stats.median << " ms, p99 " << p99Of(times) << " ms, worst "
+            << times.last() << " ms (" << times.size() << " times)" << Qt::endl;
     };
     out << members << " members, " << cards << " cards" << Qt::endl;
     report("digits into the grid", typing);

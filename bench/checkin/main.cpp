@@ -47,21 +47,6 @@ QList<Member> periodAndCouponMembers(const TDm &dm)
     return members;
 }
 
-void report(const QString &what, QList<double> times)
-{
-    if (times.isEmpty())
-        return;
-    std::sort(times.begin(), times.end());
-    const double p99 = times[std::min<qsizetype>(times.size() - 1, qsizetype(times.size() * 0.99))];
-    out() << QString("%1 %2 %3 %4  (%5 times)")
-                 .arg(what, -34)
-                 .arg(QString::number(statsOf(times).median, 'f', 2) + " ms", 9)
-                 .arg(QString::number(p99, 'f', 2) + " ms", 9)
-                 .arg(QString::number(times.last(), 'f', 2) + " ms", 9)
-                 .arg(times.size())
-          << Qt::endl;
-}
-
 // One row changed and committed durably, nothing else, 200 times; a change
 // and its undoing in turn leave the club as it was.
 QList<double> bareCommits(TDm &dm)
@@ -154,7 +139,7 @@ int main(int argc, char *argv[])
     for (const char *what :
          {"admitted: decided (and written)", "admitted: ... member read again", "admitted: ... window shown",
           "refused: decided (and written)", "refused: ... window shown", "every check-in, window shown"})
-        report(what, times.value(what));
+        printTimes(what, times.value(what), 34);
     const QMap<Verdict, QString> names{{Verdict::Admitted, "admitted"}, {Verdict::OutsidePeriod, "NO3"},
                                        {Verdict::AlreadyToday, "NO2"},  {Verdict::OutsideTime, "NO4"},
                                        {Verdict::WrongWeekday, "NO5"},  {Verdict::NoUsesLeft, "NO1"}};
@@ -163,7 +148,7 @@ int main(int argc, char *argv[])
         counts << names.value(it.key()) + ' ' + QString::number(it.value());
     out() << "verdicts: " << counts.join(", ") << Qt::endl;
     // For comparison, the floor the disk sets under every admission.
-    report("a bare durable commit of one row", bareCommits(dm));
+    printTimes("a bare durable commit of one row", bareCommits(dm), 34);
     out() << "peak RSS: " << megabytes(peakKb()) << Qt::endl;
     return 0;
 }

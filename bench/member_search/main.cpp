@@ -36,11 +36,6 @@ QStringList sampleTexts(const QString &sql)
     return texts;
 }
 
-double percentile(QList<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[qsizetype(share * double(values.size() - 1))];
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -86,7 +81,7 @@ int main(int argc, char *argv[])
             found += rows->size();
         }
         out << probe.label << ": " << probe.texts.size() << " searches, median " << statsOf(times).median
-            << " ms, p99 " << percentile(times, 0.99) << " ms, " << double(found) / probe.texts.size()
+            << " ms, p99 " << p99Of(times) << " ms, " << double(found) / probe.texts.size()
             << " members found on average" << Qt::endl;
     }
     out << "peak RSS: " << megabytes(peakKb()) << Qt::endl;

@@ -100,20 +100,8 @@ public:
                                 "payment",      "registration delete", "coupon delete", "goods sale delete"};
         out() << QString("%1 %2 %3 %4").arg("action", -22).arg("median", 9).arg("p99", 9).arg("worst", 9)
               << Qt::endl;
-        for (const QString &kind : order) {
-            QList<double> times = m_times.value(kind);
-            if (times.isEmpty())
-                continue;
-            std::sort(times.begin(), times.end());
-            const double p99 = times[std::min<qsizetype>(times.size() - 1, qsizetype(times.size() * 0.99))];
-            out() << QString("%1 %2 %3 %4  (%5 times)")
-                         .arg(kind, -22)
-                         .arg(QString::number(statsOf(times).median, 'f', 2) + " ms", 9)
-                         .arg(QString::number(p99, 'f', 2) + " ms", 9)
-                         .arg(QString::number(times.last(), 'f', 2) + " ms", 9)
-                         .arg(times.size())
-                  << Qt::endl;
-        }
+        for (const QString &kind : order)
+            printTimes(kind, m_times.value(kind), 22);
     }
 
     QString error() const { return m_error; }

@@ -24,6 +24,15 @@ inline RunStats statsOf(QList<double> values)
     return {values.front(), median};
 }
 
+// The time that 99 of 100 runs stay within.
+inline double p99Of(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min<qsizetype>(values.size() - 1, qsizetype(double(values.size()) * 0.99))];
+}
+
 // ru_maxrss is in kilobytes on Linux.
 inline QString megabytes(long kilobytes)
 {

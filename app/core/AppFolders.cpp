@@ -1,7 +1,5 @@
 #include "app/core/AppFolders.h"
 
-#include "app/core/IniFile.h"
-
 #include <QCoreApplication>
 #include <QDir>
 
@@ -9,20 +7,6 @@ namespace app {
 
 namespace {
 QString g_appDir;
-
-QString aliasFile()
-{
-    return AppFolders::appFile("Aliases.ini");
-}
-
-QString findAliasSection(const IniFile &ini, const QString &aliasName)
-{
-    const QString wanted = aliasName.trimmed().toLower();
-    for (const QString &section : ini.sections())
-        if (section.trimmed().toLower() == wanted)
-            return section;
-    return {};
-}
 } // namespace
 
 void AppFolders::setAppDir(const QString &dir)
@@ -67,33 +51,6 @@ QString AppFolders::photoFolderFor(const QString &dataDir)
     if (last >= 0 && path.mid(last + 1).compare("data", Qt::CaseInsensitive) == 0)
         return path.left(last) + "/Images/";
     return path.endsWith('/') ? path : path + '/';
-}
-
-bool EnsureAlias(const QString &aliasName, QString *error)
-{
-    IniFile ini(aliasFile());
-    if (!ini.readError().isEmpty()) {
-        if (error)
-            *error = ini.path() + ": " + ini.readError();
-        return false;
-    }
-    if (!findAliasSection(ini, aliasName).isEmpty())
-        return true;
-    QDir().mkpath(AppFolders::defaultDataDir());
-    ini.writeString(aliasName, "DRIVER", "QSQLITE");
-    ini.writeString(aliasName, "PATH", AppFolders::defaultDataDir());
-    const bool written = ini.save();
-    if (!written && error)
-        *error = ini.path() + ": " + ini.lastError();
-    return written;
-}
-
-QString GetAliasPath(const QString &aliasName)
-{
-    const IniFile ini(aliasFile());
-    const QString section = findAliasSection(ini, aliasName);
-    const QString path = section.isEmpty() ? QString() : ini.readString(section, "PATH");
-    return path.isEmpty() ? AppFolders::defaultDataDir() : path;
 }
 
 } // namespace app

@@ -20,8 +20,4 @@ QString defaultBackupDir();           // Backup
 QString photoFolderFor(const QString &dataDir);
 } // namespace AppFolders
 
-// The named pointer to the data folder, kept in Aliases.ini of the application folder.
-bool EnsureAlias(const QString &aliasName, QString *error = nullptr);
-QString GetAliasPath(const QString &aliasName);
-
 } // namespace app

@@ -20,7 +20,7 @@ constexpr int CacheLimit = 4096;
 
 QString quoted(const QString &identifier)
 {
-    return '"' + identifier + '"';
+    return Schema::sqlName(identifier);
 }
 } // namespace
 
@@ -82,18 +82,23 @@ QString DataTable::orderSql() const
 {
     const IndexDef *index = m_def.index(m_indexName);
     if (!index)
-        return "rowid";
+        return keySql();
     QStringList parts;
     for (const IndexPart &p : index->parts)
         parts << quoted(p.field) + (p.descending ? " DESC" : "");
-    return parts.join(", ") + ", rowid";
+    return parts.join(", ") + ", " + keySql();
+}
+
+QString DataTable::keySql() const
+{
+    return quoted(m_def.keyField());
 }
 
 bool DataTable::loadKeys(QString *error)
 {
     m_cache.clear();
     m_keys.clear();
-    QString sql = "SELECT rowid FROM " + quoted(m_def.name);
+    QString sql = "SELECT " + keySql() + " FROM " + quoted(m_def.name);
     QVariant masterValue;
     if (m_master) {
         if (m_master->state() == State::Insert || m_master->recNo() < 0)
@@ -168,8 +173,8 @@ bool DataTable::readRows(int start, int end) const
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     const bool read = runStatement(q,
-                                   QString("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                                       .arg(fields.join(", "), quoted(m_def.name), marks.join(',')),
+                                   QString("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                       .arg(keySql(), fields.join(", "), quoted(m_def.name), marks.join(',')),
                                    keys);
     while (read && q.next()) {
         QVector<QVariant> values(m_def.fields.size());
@@ -350,8 +355,8 @@ bool DataTable::locate(const QString &field, const QVariant &value)
     const int i = fieldIndex(field);
     if (i < 0 || !isOpen())
         return false;
-    QString sql =
-        QString("SELECT rowid FROM %1 WHERE %2 = ?").arg(quoted(m_def.name), quoted(m_def.fields[i].name));
+    QString sql = QString("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(keySql(), quoted(m_def.name), quoted(m_def.fields[i].name));
     if (m_master)
         sql += " AND " + quoted(m_masterField) + " = ?";
     sql += " ORDER BY " + orderSql();
@@ -427,19 +432,20 @@ bool DataTable::post()
         sql = names.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_def.name))
                               : QString("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(quoted(m_def.name), names.join(", "), marks.join(", "));
+        sql += " RETURNING " + keySql();
     } else {
         if (names.isEmpty()) {
             setState(State::Browse);
             return true;
         }
-        sql = QString("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(quoted(m_def.name), names.join(" = ?, "));
+        sql = QString("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(quoted(m_def.name), names.join(" = ?, "), keySql());
         values << key;
     }
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!runStatement(q, sql, values))
         return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     if (m_state == State::Insert)
-        key = q.lastInsertId().toLongLong();
+        key = q.next() ? q.value(0).toLongLong() : 0;
     setState(State::Browse);
     reload();
     emit reloaded();
@@ -467,7 +473,7 @@ bool DataTable::remove()
     if (key == 0)
         return fail(QString("%1: 지울 자료가 없습니다.").arg(m_def.fileName));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!runStatement(q, QString("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def.name)), {key}))
+    if (!runStatement(q, QString("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_def.name), keySql()), {key}))
         return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
     setState(State::Browse);
     m_keys.remove(m_row);

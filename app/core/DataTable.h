@@ -14,7 +14,8 @@ namespace app {
 // row, browse / edit / insert states with an edit buffer, navigation, look-ups,
 // an order by a named index and an optional master link.
 //
-// It keeps only the row keys of its order in memory and fetches the rows that
+// Rows are known by the table's auto-increment key. It keeps only the keys of
+// its order in memory and fetches the rows that
 // are read, a block at a time, so a table of 100,000 members opens at once.
 //
 // A read that fails after open() (rows for a grid or a value, keys reloaded
@@ -110,6 +111,7 @@ private:
     // Reads rows [start, end) of the order into the cache; a failure is reported as fetch's.
     bool readRows(int start, int end) const;
     QString orderSql() const;
+    QString keySql() const; // the table's auto-increment field
     QVariant stored(const FieldDef &field, const QVariant &value, bool *ok) const;
 
     QString m_connection;

@@ -75,7 +75,7 @@ LoginResult checkLogin(const QString &connectionName, const QString &name, const
                        QString *level, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    q.prepare("SELECT Passwd, Level FROM \"UserList\" WHERE lower(dName) = lower(?) ORDER BY Num LIMIT 1");
+    q.prepare("SELECT Passwd, Level FROM UserList WHERE lower(dName) = lower(?) ORDER BY Num LIMIT 1");
     q.addBindValue(name);
     if (!q.exec()) {
         if (error)

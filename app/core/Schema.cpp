@@ -1,5 +1,7 @@
 #include "app/core/Schema.h"
 
+#include "app/core/SqlDialect.h"
+
 #include <QStringList>
 
 namespace app {
@@ -36,6 +38,12 @@ IndexDef Ix(const QString &name, const QString &field)
 {
     return {name, {{field, false}}, false};
 }
+// A member number or a catalogue code names one row: two desks numbering at
+// once cannot both store the same one.
+IndexDef Unique(const QString &name, const QString &field)
+{
+    return {name, {{field, false}}, true};
+}
 IndexDef IxGonoDate(const QString &name, const QString &dateField)
 {
     return {name, {{"Gono", false}, {dateField, true}}, false};
@@ -56,12 +64,12 @@ QList<TableDef> buildTables()
          "GAEJUNG",
          "계정코드",
          {A("No"), T("GaejungCode", 4, "계정코드"), T("GaejungName", 30, "계정명"), T("InorOut", 10, "구분")},
-         {Ix("iGaejungCode", "GaejungCode")}});
+         {Unique("iGaejungCode", "GaejungCode")}});
     t.append({"Daesang.DB",
               "Daesang",
               "대상 코드",
               {A("No"), T("DaesangCode", 4, "코드"), T("Daesang", 20, "대  상")},
-              {Ix("IDaesangCode", "DaesangCode")}});
+              {Unique("IDaesangCode", "DaesangCode")}});
     t.append({"DamDang.DB",
               "DamDang",
               "담당자",
@@ -69,7 +77,7 @@ QList<TableDef> buildTables()
                T("Tel2", 15, "전화"), T("Tel3", 15, "전화"), T("Juno", 14, "주민등록번호"),
                T("BirthDay", 10, "생 일"), T("Em", 2, "양음"), T("yBirthDay", 10, "올해생일"),
                T("Post1", 7, "우편번호"), T("Juso1", 40, "주소1"), T("Juso2", 40, "주소2"), N("Pay", "급여")},
-              {Ix("IDamdangNo", "DamdangNo"), Ix("IDamdangName", "DamdangName")}});
+              {Unique("IDamdangNo", "DamdangNo"), Ix("IDamdangName", "DamdangName")}});
     t.append({"Email.DB", "Email", "이메일", {A("No"), T("Name", 20), T("Email", 40)}, {}});
     t.append({"Gomast.DB",
               "Gomast",
@@ -127,13 +135,13 @@ QList<TableDef> buildTables()
                M("Memo", "메모", Hidden)},
               // The member screen counts the members admitted now by status and kind.
               {Ix("IName", "Name"),
-               Ix("IGono", "Gono"),
+               Unique("IGono", "Gono"),
                {"IStatus_Gubun", {{"Status", false}, {"Gubun", false}}, false, false}}});
     t.append({"Gubun.DB",
               "Gubun",
               "구분 코드",
               {A("No"), T("GubunCode", 4, "코드"), T("Gubun", 20, "구 분")},
-              {Ix("IGubunCode", "GubunCode")}});
+              {Unique("IGubunCode", "GubunCode")}});
     t.append({"Inout.DB",
               "Inout",
               "상품 판매·입금",
@@ -166,17 +174,17 @@ QList<TableDef> buildTables()
                T("WeekCode", 4, "요일코드", Hidden), T("Week", 20, "요일"),
                T("TimeCode", 4, "시간코드", Hidden), I("ProgramTime", "기간"),
                T("DaesangCode", 4, "대상코드", Hidden), T("Daesang", 20, "대상"), N("Pay", "금 액")},
-              {Ix("IProgramName", "ProgramName"), Ix("IProgramCode", "ProgramCode")}});
+              {Ix("IProgramName", "ProgramName"), Unique("IProgramCode", "ProgramCode")}});
     t.append({"Program2.DB",
               "Program2",
               "입장권",
               {A("No"), T("ProgramCode", 4, "코드"), T("ProgramName", 20, "프로그램명"), N("Pay", "금액")},
-              {Ix("IProgramName", "ProgramName"), Ix("IProgramCode", "ProgramCode")}});
+              {Ix("IProgramName", "ProgramName"), Unique("IProgramCode", "ProgramCode")}});
     t.append({"ProramTime.DB",
               "ProramTime",
               "시간 코드",
               {A("No"), T("TimeCode", 4, "코드"), I("ProgramTime", "기간")},
-              {Ix("ITimeCode", "TimeCode")}});
+              {Unique("ITimeCode", "TimeCode")}});
     const QList<FieldDef> lockerFields{A("No"),       I("RacaNo"),    T("Gono", 20),
                                        T("Name", 20), T("sDate", 10), T("eDate", 10),
                                        N("Pay"),      N("prePay"),    L("Status")};
@@ -226,7 +234,7 @@ QList<TableDef> buildTables()
               "SangMast",
               "상품",
               {A("No"), T("SangCode", 20, "상품코드"), T("SangPumName", 20, "상품명"), N("Pay", "금액")},
-              {Ix("ISangPumName", "SangPumName"), Ix("ISangCode", "SangCode")}});
+              {Ix("ISangPumName", "SangPumName"), Unique("ISangCode", "SangCode")}});
     t.append({"Setup.DB",
               "Setup",
               "환경 설정",
@@ -240,7 +248,7 @@ QList<TableDef> buildTables()
     t.append({"Temp.DB",
               "Temp",
               "일일 매출 집계",
-              {T("Gdate", 10), N("ProPayCash"), N("ProPayCredit"), N("CupPayCash"), N("CupPayCredit"),
+              {A("No"), T("Gdate", 10), N("ProPayCash"), N("ProPayCredit"), N("CupPayCash"), N("CupPayCredit"),
                N("SalePayCash"), N("SalePayCredit"), N("SalePayPoint"), N("IpjangPay"), N("RacaPay"),
                N("TotalCashPay"), N("TotalCreditPay"), N("ProMiPay")},
               {{"IGdate", {{"Gdate", false}}, true, false}}});
@@ -264,7 +272,7 @@ QList<TableDef> buildTables()
               "Week",
               "요일 코드",
               {A("No"), T("WeekCode", 4, "코드"), T("Week", 20, "요 일")},
-              {Ix("IWeekCode", "WeekCode")}});
+              {Unique("IWeekCode", "WeekCode")}});
     t.append({"UserList.DB",
               "UserList",
               "관리자",
@@ -280,11 +288,6 @@ QList<TableDef> buildTables()
     return t;
 }
 
-QString quoted(const QString &identifier)
-{
-    return '"' + identifier + '"';
-}
-
 bool inCaseInsensitiveIndex(const TableDef &table, const QString &field)
 {
     for (const IndexDef &index : table.indexes) {
@@ -297,10 +300,11 @@ bool inCaseInsensitiveIndex(const TableDef &table, const QString &field)
     return false;
 }
 
-QString declaredColumn(const TableDef &table, const FieldDef &field)
+QString declaredColumn(const TableDef &table, const FieldDef &field, Backend backend)
 {
-    return Schema::columnSql(field,
-                             field.type == FieldType::Text && inCaseInsensitiveIndex(table, field.name));
+    return Schema::sqlName(field.name) + ' ' +
+           SqlDialect::columnType(backend, field.type,
+                                  field.type == FieldType::Text && inCaseInsensitiveIndex(table, field.name));
 }
 
 } // namespace
@@ -350,42 +354,35 @@ const TableDef *Schema::find(const QString &name)
     return nullptr;
 }
 
-// Text columns of a case-insensitive index compare without case everywhere, so
-// that a plain "Gono = ?" or "ORDER BY Name" can use the index.
-QString Schema::columnSql(const FieldDef &field, bool caseInsensitive)
+// PostgreSQL folds unquoted names to lower case and SQLite ignores their case,
+// so names stored in lower case serve statements written either way.
+QString Schema::sqlName(const QString &identifier)
 {
-    QString sql = quoted(field.name) + ' ';
-    switch (field.type) {
-    case FieldType::AutoInc: return sql + "INTEGER PRIMARY KEY AUTOINCREMENT";
-    case FieldType::Text:
-    case FieldType::Memo: return sql + (caseInsensitive ? "TEXT COLLATE NOCASE" : "TEXT");
-    case FieldType::Number: return sql + "REAL";
-    case FieldType::Integer:
-    case FieldType::Logical: return sql + "INTEGER";
-    }
-    return sql;
+    return '"' + identifier.toLower() + '"';
 }
 
-QString Schema::createTableSql(const TableDef &table)
+// Text columns of a case-insensitive index compare without case everywhere, so
+// that a plain "Gono = ?" or "ORDER BY Name" can use the index.
+QString Schema::createTableSql(const TableDef &table, Backend backend)
 {
     QStringList columns;
     for (const FieldDef &f : table.fields)
-        columns << declaredColumn(table, f);
-    return "CREATE TABLE " + quoted(table.name) + " (" + columns.join(", ") + ')';
+        columns << declaredColumn(table, f, backend);
+    return "CREATE TABLE " + sqlName(table.name) + " (" + columns.join(", ") + ')';
 }
 
-QString Schema::addColumnSql(const TableDef &table, const FieldDef &field)
+QString Schema::addColumnSql(const TableDef &table, const FieldDef &field, Backend backend)
 {
-    return "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + declaredColumn(table, field);
+    return "ALTER TABLE " + sqlName(table.name) + " ADD COLUMN " + declaredColumn(table, field, backend);
 }
 
 QString Schema::createIndexSql(const TableDef &table, const IndexDef &index)
 {
     QStringList parts;
     for (const IndexPart &p : index.parts)
-        parts << quoted(p.field) + (p.descending ? " DESC" : "");
+        parts << sqlName(p.field) + (p.descending ? " DESC" : "");
     return QString("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(index.unique ? "UNIQUE " : "", quoted(table.sqlIndexName(index)), quoted(table.name),
+        .arg(index.unique ? "UNIQUE " : "", sqlName(table.sqlIndexName(index)), sqlName(table.name),
              parts.join(", "));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/DatabaseAlias.h"
+
 #include <QList>
 #include <QString>
 
@@ -65,13 +67,13 @@ namespace Schema {
 const QList<TableDef> &tables();
 // Look-up by SQL name or file name, ignoring letter case; nullptr when unknown.
 const TableDef *find(const QString &name);
-// Column definition as used in CREATE TABLE and ALTER TABLE ADD.
-QString columnSql(const FieldDef &field, bool inCaseInsensitiveIndex);
-QString createTableSql(const TableDef &table);
-QString addColumnSql(const TableDef &table, const FieldDef &field);
+// A table, column or index name as the statements of the schema write it.
+QString sqlName(const QString &identifier);
+QString createTableSql(const TableDef &table, Backend backend);
+QString addColumnSql(const TableDef &table, const FieldDef &field, Backend backend);
 QString createIndexSql(const TableDef &table, const IndexDef &index);
 // The layout version this program writes and understands.
-constexpr int Version = 310;
+constexpr int Version = 311;
 } // namespace Schema
 
 } // namespace app

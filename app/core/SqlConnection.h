@@ -1,21 +1,23 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "app/core/DatabaseAlias.h"
+
 #include <QString>
 
 namespace app {
 
-// The database file of a data folder and the connections to it.
+// The connections to a desk's database.
 namespace SqlConnection {
 QString databaseFile(const QString &dataDir);
-// Opens (creating when missing) the data folder's database under the given
-// connection name: WAL journal, every commit on disk before it returns.
-// A file that is not a database, or a database newer than this program, is
-// refused with a message and left untouched.
-bool open(const QString &connectionName, const QString &dataDir, QString *error);
+// Opens the alias's database under the given connection name.
+// SQLite: the data folder's file, created when missing; WAL journal, every
+// commit on disk before it returns. A file that is not a database is refused
+// with a message and left untouched.
+// PostgreSQL: the database must exist; nothing is created when the server
+// cannot be reached, and the message says where it was looked for.
+// Either way a database newer than this program is refused.
+bool open(const QString &connectionName, const DatabaseAlias &alias, QString *error);
 void close(const QString &connectionName);
-int schemaVersion(const QSqlDatabase &db);
-bool setSchemaVersion(const QSqlDatabase &db, int version);
 } // namespace SqlConnection
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/core/TDm.h"
 
 #include "app/core/AppFolders.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/Schema.h"
 #include "app/core/SqlConnection.h"
 
@@ -62,8 +63,9 @@ DataTable *TDm::addTable(const QString &name, DataSource **source, const QString
 
 bool TDm::DataModuleCreate(QString *error)
 {
-    m_dataFolder = GetAliasPath("Quorvel2");
-    if (!SqlConnection::open(ConnectionName, m_dataFolder, error))
+    const DatabaseAlias alias = readDatabaseAlias("Quorvel2");
+    m_dataFolder = alias.path;
+    if (!SqlConnection::open(ConnectionName, alias, error))
         return false;
     Database = QSqlDatabase::database(ConnectionName, false);
     if (!OpenAllTables(error))

@@ -10,7 +10,7 @@
 
 namespace app {
 
-// The data module: the one connection to the data folder's database, one
+// The data module: the one connection to the desk's database, one
 // table object and data source per table, and the free queries, for the
 // whole run.
 class TDm : public QObject
@@ -22,7 +22,7 @@ public:
     explicit TDm(QObject *parent = nullptr);
     ~TDm() override;
 
-    // Opens the database of the alias's folder and every table; false with
+    // Opens the alias's database and every table; false with
     // the reason when it cannot.
     bool DataModuleCreate(QString *error);
     void DataModuleDestroy();

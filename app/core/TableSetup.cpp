@@ -2,10 +2,12 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/DateTexts.h"
 #include "app/core/IniFile.h"
 #include "app/core/Schema.h"
 #include "app/core/SqlConnection.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/Transaction.h"
 
 #include <QDir>
@@ -22,10 +24,10 @@ const QString SetupConnection = QStringLiteral("kinetrum-setup");
 class SetupConnectionScope
 {
 public:
-    QString open()
+    QString open(const DatabaseAlias &alias)
     {
         QString error;
-        if (!SqlConnection::open(SetupConnection, GetAliasPath("Quorvel2"), &error))
+        if (!SqlConnection::open(SetupConnection, alias, &error))
             return error;
         m_open = true;
         return {};
@@ -41,19 +43,10 @@ private:
     bool m_open = false;
 };
 
-bool tableExists(const QSqlDatabase &db, const QString &name)
-{
-    QSqlQuery q(db);
-    q.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
-    q.addBindValue(name);
-    return q.exec() && q.next();
-}
-
 bool insertSetupDefaults(const QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
-    q.prepare("INSERT INTO \"Setup\" (Reader, Port, ReadStart, ReadEnd, CashRate, CreditRate, IncentRate, "
-              "BirthChk, "
+    q.prepare("INSERT INTO Setup (Reader, Port, ReadStart, ReadEnd, CashRate, CreditRate, IncentRate, BirthChk, "
               "MarryChk, BackupDate, BackupChk, Printer, Port2, PrinterUse, TitleStr, EndStr, BackupPath) "
               "VALUES ('KBWedge', 'NONE', 1, 5, 0, 0, 0, 1, 1, ?, 0, 'NONE', 'NONE', 0, NULL, NULL, ?)");
     q.addBindValue(DateText(Clock::today()));
@@ -64,30 +57,91 @@ bool insertSetupDefaults(const QSqlDatabase &db, QString *error)
     return false;
 }
 
-bool tableFailed(const TableDef &table, const QSqlQuery &q, QString *error)
+bool tableFailed(const TableDef &table, const QSqlError &sqlError, QString *error)
 {
-    *error = QString("테이블을 만들 수 없습니다: %1\r\r%2").arg(table.fileName, q.lastError().text());
+    *error = QString("테이블을 만들 수 없습니다: %1\r\r%2").arg(table.fileName, sqlError.text());
     return false;
 }
 
-// The described fields the stored table lacks. table_xinfo lists hidden and
-// generated columns too, so a column present in any form is never added again.
-bool missingFields(const QSqlDatabase &db, const TableDef &table, QList<const FieldDef *> *missing,
-                   QString *error)
+bool run(QSqlQuery &q, const QString &sql, QSqlError *error)
 {
+    if (q.exec(sql))
+        return true;
+    *error = q.lastError();
+    return false;
+}
+
+// A table of an older layout without its key column gets one: the key cannot
+// be added to a table in place, so the rows move to a new table of the
+// current layout, keeping every stored column.
+bool rebuildWithKey(const QSqlDatabase &db, const TableDef &table, const QStringList &present, QString *error)
+{
+    QStringList kept;
+    for (const FieldDef &field : table.fields)
+        if (present.contains(field.name, Qt::CaseInsensitive))
+            kept << Schema::sqlName(field.name);
+    const QString name = Schema::sqlName(table.name);
+    const QString old = Schema::sqlName(table.name + "_old_layout");
     QSqlQuery q(db);
-    if (!q.exec(QString("PRAGMA main.table_xinfo(\"%1\")").arg(table.name))) {
-        *error =
-            QString("테이블 구조를 읽을 수 없습니다: %1\r\r%2").arg(table.fileName, q.lastError().text());
+    QSqlError sqlError;
+    if (run(q, QString("ALTER TABLE %1 RENAME TO %2").arg(name, old), &sqlError) &&
+        run(q, Schema::createTableSql(table, SqlDialect::backendOf(db)), &sqlError) &&
+        run(q, QString("INSERT INTO %1 (%3) SELECT %3 FROM %2").arg(name, old, kept.join(", ")), &sqlError) &&
+        run(q, "DROP TABLE " + old, &sqlError))
+        return true;
+    *error = QString("테이블에 %1 항목을 추가할 수 없습니다: %2\r\r%3")
+                 .arg(table.keyField(), table.fileName, sqlError.text());
+    return false;
+}
+
+// Adds the described fields the stored table lacks.
+bool addMissingFields(const QSqlDatabase &db, const TableDef &table, QString *error)
+{
+    QStringList present;
+    QSqlError sqlError;
+    if (!SqlDialect::columnNames(db, table.name, &present, &sqlError)) {
+        *error = QString("테이블 구조를 읽을 수 없습니다: %1\r\r%2").arg(table.fileName, sqlError.text());
         return false;
     }
-    QStringList present;
-    while (q.next())
-        present << q.value("name").toString();
-    for (const FieldDef &field : table.fields)
-        if (!present.contains(field.name, Qt::CaseInsensitive))
-            missing->append(&field);
+    const QString key = table.keyField();
+    if (!key.isEmpty() && !present.contains(key, Qt::CaseInsensitive))
+        return rebuildWithKey(db, table, present, error);
+    for (const FieldDef &field : table.fields) {
+        QSqlQuery q(db);
+        if (!present.contains(field.name, Qt::CaseInsensitive) &&
+            !run(q, Schema::addColumnSql(table, field, SqlDialect::backendOf(db)), &sqlError)) {
+            *error = QString("테이블에 %1 항목을 추가할 수 없습니다: %2\r\r%3")
+                         .arg(field.name, table.fileName, sqlError.text());
+            return false;
+        }
+    }
     return true;
+}
+
+// Makes a described index that is missing, and makes unique one that an
+// older layout kept as a plain index. Rows that repeat a value keep the plain
+// index: the data wins over the guard, and the desk works as before.
+bool ensureIndex(const QSqlDatabase &db, const TableDef &table, const IndexDef &index, QString *error)
+{
+    bool exists = false;
+    bool unique = false;
+    QSqlError sqlError;
+    QSqlQuery q(db);
+    if (!SqlDialect::indexState(db, table.sqlIndexName(index), &exists, &unique, &sqlError))
+        return tableFailed(table, sqlError, error);
+    if (exists && unique == index.unique)
+        return true;
+    if (!exists)
+        return run(q, Schema::createIndexSql(table, index), &sqlError) || tableFailed(table, sqlError, error);
+    if (!run(q, "SAVEPOINT make_unique", &sqlError) ||
+        !run(q, "DROP INDEX " + Schema::sqlName(table.sqlIndexName(index)), &sqlError))
+        return tableFailed(table, sqlError, error);
+    if (run(q, Schema::createIndexSql(table, index), &sqlError))
+        return run(q, "RELEASE SAVEPOINT make_unique", &sqlError) || tableFailed(table, sqlError, error);
+    qWarning("%s: %s", qPrintable(table.sqlIndexName(index)), qPrintable(sqlError.text()));
+    return (run(q, "ROLLBACK TO SAVEPOINT make_unique", &sqlError) &&
+            run(q, "RELEASE SAVEPOINT make_unique", &sqlError)) ||
+           tableFailed(table, sqlError, error);
 }
 } // namespace
 
@@ -96,28 +150,36 @@ QString CreateTables()
     QString error;
     if (!EnsureAlias("Quorvel2", &error))
         return "데이터 경로 설정을 저장할 수 없습니다.\r\r" + error;
-    const QString dataDir = GetAliasPath("Quorvel2");
-    if (!QDir().mkpath(dataDir))
-        return "데이터 폴더를 만들 수 없습니다.\r\r" + dataDir;
+    const DatabaseAlias alias = readDatabaseAlias("Quorvel2");
+    // A server's database is made by its administrator; only a SQLite file's folder is ours to make.
+    if (alias.backend == Backend::Sqlite && !QDir().mkpath(alias.path))
+        return "데이터 폴더를 만들 수 없습니다.\r\r" + alias.path;
 
     SetupConnectionScope connection;
-    error = connection.open();
+    error = connection.open(alias);
     if (!error.isEmpty())
         return error;
     QSqlDatabase db = connection.db();
     const bool made = inTransaction(SetupConnection, &error, [&] {
+        QSqlQuery q(db);
+        QSqlError sqlError;
+        for (const QString &sql : SqlDialect::prepareDatabaseSql(alias.backend))
+            if (!run(q, sql, &sqlError)) {
+                error = "데이터베이스를 준비할 수 없습니다.\r\r" + sqlError.text();
+                return false;
+            }
         for (const TableDef &table : Schema::tables()) {
-            QSqlQuery q(db);
-            if (!tableExists(db, table.name)) {
-                if (!q.exec(Schema::createTableSql(table)))
-                    return tableFailed(table, q, &error);
+            if (!SqlDialect::tableExists(db, table.name, &sqlError)) {
+                if (sqlError.isValid())
+                    return tableFailed(table, sqlError, &error);
+                if (!run(q, Schema::createTableSql(table, alias.backend), &sqlError))
+                    return tableFailed(table, sqlError, &error);
                 if (table.name == "Setup" && !insertSetupDefaults(db, &error))
                     return false;
+                for (const IndexDef &index : table.indexes)
+                    if (!run(q, Schema::createIndexSql(table, index), &sqlError))
+                        return tableFailed(table, sqlError, &error);
             }
-            // An index lost from an existing table comes back; its rows stay.
-            for (const IndexDef &index : table.indexes)
-                if (!q.exec(Schema::createIndexSql(table, index)))
-                    return tableFailed(table, q, &error);
         }
         return true;
     });
@@ -131,26 +193,21 @@ QString UpgradeTables()
         return "설정 파일을 읽을 수 없습니다.\r\r" + ini.path() + "\r" + ini.readError();
 
     SetupConnectionScope connection;
-    QString error = connection.open();
+    QString error = connection.open(readDatabaseAlias("Quorvel2"));
     if (!error.isEmpty())
         return error;
     QSqlDatabase db = connection.db();
-    // One transaction for the whole pass: an addition that fails leaves the file as it was.
+    // One transaction for the whole pass: an addition that fails leaves the data as it was.
     const bool upgraded = inTransaction(SetupConnection, &error, [&] {
-        for (const TableDef &table : Schema::tables()) {
-            QList<const FieldDef *> missing;
-            if (!missingFields(db, table, &missing, &error))
+        for (const TableDef &table : Schema::tables())
+            if (!addMissingFields(db, table, &error))
                 return false;
-            for (const FieldDef *field : missing) {
-                QSqlQuery q(db);
-                if (!q.exec(Schema::addColumnSql(table, *field))) {
-                    error = QString("테이블에 %1 항목을 추가할 수 없습니다: %2\r\r%3")
-                                .arg(field->name, table.fileName, q.lastError().text());
+        // After the columns: an index lost from an existing table comes back; its rows stay.
+        for (const TableDef &table : Schema::tables())
+            for (const IndexDef &index : table.indexes)
+                if (!ensureIndex(db, table, index, &error))
                     return false;
-                }
-            }
-        }
-        if (SqlConnection::setSchemaVersion(db, Schema::Version))
+        if (SqlDialect::setSchemaVersion(db, Schema::Version))
             return true;
         error = "데이터 버전을 기록할 수 없습니다.";
         return false;

@@ -10,9 +10,11 @@ namespace app {
 // without it rolls back. A transaction opened inside another joins it; if the
 // inner one is abandoned, the outer one can no longer commit.
 //
-// The outermost one takes the write lock at once (BEGIN IMMEDIATE): another
-// desk writing the same file makes it wait for the connection's busy timeout
-// and then fail here, before anything is written, rather than at its commit.
+// On SQLite the outermost one takes the write lock at once (BEGIN IMMEDIATE):
+// another desk writing the same file makes it wait for the connection's busy
+// timeout and then fail here, before anything is written, rather than at its
+// commit. On PostgreSQL desks write side by side (READ COMMITTED); an action
+// that decides on rows it read locks them (SqlDialect::forUpdate).
 class Transaction
 {
 public:

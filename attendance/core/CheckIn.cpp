@@ -20,7 +20,7 @@ bool readMember(const QString &db, const QString &gono, CheckInMember *member, Q
     QVariantList row;
     if (!sales::selectRow(db,
                           "SELECT Name, StartDate, EndDate, StartTime, EndTime, RacaNo, Cloth, Jancount "
-                          "FROM \"Gomast\" WHERE Gono = ?",
+                          "FROM Gomast WHERE Gono = ?",
                           {gono}, &row, error))
         return false;
     *member = {row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString(),
@@ -33,7 +33,7 @@ bool readNewestVisitDate(const QString &db, const QString &gono, QString *date, 
 {
     QSqlQuery q(QSqlDatabase::database(db, false));
     q.setForwardOnly(true);
-    if (!runStatement(q, "SELECT InDate FROM \"Visit\" WHERE Gono = ? ORDER BY InDate DESC LIMIT 1", {gono},
+    if (!runStatement(q, "SELECT InDate FROM Visit WHERE Gono = ? ORDER BY InDate DESC LIMIT 1", {gono},
                       error))
         return false;
     *date = q.next() ? q.value(0).toString() : QString();
@@ -45,7 +45,7 @@ bool readRegistrations(const QString &db, const QString &gono, QList<Registratio
 {
     QSqlQuery q(QSqlDatabase::database(db, false));
     q.setForwardOnly(true);
-    if (!runStatement(q, "SELECT StartDate, EndDate, Week FROM \"Registry\" WHERE Gono = ?", {gono}, error))
+    if (!runStatement(q, "SELECT StartDate, EndDate, Week FROM Registry WHERE Gono = ?", {gono}, error))
         return false;
     while (q.next())
         registrations->append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
@@ -58,7 +58,7 @@ bool writeVisit(const QString &db, const QString &gono, const QString &name, Che
     const QString today = DateText(now.date());
     return sales::execSql(
                db,
-               "INSERT INTO \"Visit\" (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) "
+               "INSERT INTO Visit (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) "
                "VALUES (?, ?, 1, ?, ?, ?, ?)",
                {gono, name, today, today.left(7), now.time().toString("HH:mm:ss"), WeekdayName(now.date())},
                error) &&

@@ -61,7 +61,7 @@ QVariantList storedLocker(const DataTable &lockers, QString *error)
 {
     QVariantList row;
     selectRow(lockers.connectionName(),
-              "SELECT coalesce(Status, 0), coalesce(Gono, '') FROM " + tableOf(lockers) + " WHERE rowid = ?",
+              "SELECT coalesce(Status, 0), coalesce(Gono, '') FROM " + tableOf(lockers) + " WHERE No = ?",
               {lockers.currentKey()}, &row, error);
     return row;
 }
@@ -93,7 +93,7 @@ bool addHistory(const DataTable &lockers, const QString &kind, const QDateTime &
 {
     return execSql(
         lockers.connectionName(),
-        "INSERT INTO \"RacaUsed\" (Gubun, GDate, GMonth, Gtime, RacaNo, Gono, Name, sDate, eDate, Pay, "
+        "INSERT INTO RacaUsed (Gubun, GDate, GMonth, Gtime, RacaNo, Gono, Name, sDate, eDate, Pay, "
         "prePay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {kind, DateText(now.date()), now.toString("yyyy-MM"), now.toString("hh:mm"), lockers.value("RacaNo"),
          lockers.value("Gono"), lockers.value("Name"), lockers.value("sDate"), lockers.value("eDate"), pay,
@@ -144,7 +144,7 @@ bool initializeLockers(const LockerBank &bank, DataTable *lockers, DataTable *me
     return inTransaction(db, error,
                          [&] {
                              return execSql(db, "DELETE FROM " + tableOf(*lockers), {}, error) &&
-                                    execSql(db, "UPDATE \"Gomast\" SET RacaNo = NULL WHERE Sex = ?",
+                                    execSql(db, "UPDATE Gomast SET RacaNo = NULL WHERE Sex = ?",
                                             {bank.sex}, error);
                          }) &&
            refreshed(lockers, error) && refreshed(members, error);
@@ -153,7 +153,7 @@ bool initializeLockers(const LockerBank &bank, DataTable *lockers, DataTable *me
 bool mayTakeLocker(const LockerBank &bank, const DataTable &lockers, const QVariant &gono, QString *refusal)
 {
     QSqlQuery q(QSqlDatabase::database(lockers.connectionName(), false));
-    if (!runStatement(q, "SELECT Sex, RacaNo FROM \"Gomast\" WHERE Gono = ?", {gono}, refusal))
+    if (!runStatement(q, "SELECT Sex, RacaNo FROM Gomast WHERE Gono = ?", {gono}, refusal))
         return false;
     const bool found = q.next();
     if (!found || q.value(0).toString() != bank.sex) {
@@ -194,7 +194,7 @@ bool startRental(DataTable *lockers, const DataTable &members, QString *error)
 std::optional<bool> holderIsMember(const DataTable &lockers, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(lockers.connectionName(), false));
-    if (!runStatement(q, "SELECT 1 FROM \"Gomast\" WHERE Gono = ?", {lockers.value("Gono")}, error))
+    if (!runStatement(q, "SELECT 1 FROM Gomast WHERE Gono = ?", {lockers.value("Gono")}, error))
         return std::nullopt;
     return q.next();
 }
@@ -229,7 +229,7 @@ bool releaseLocker(DataTable *lockers, DataTable *members, const QString &start,
             if (!storedHeldBy(*lockers, gono, error))
                 return false;
             QSqlQuery q(QSqlDatabase::database(lockers->connectionName(), false));
-            if (!runStatement(q, "UPDATE \"Gomast\" SET RacaNo = NULL WHERE Gono = ?", {gono}, error))
+            if (!runStatement(q, "UPDATE Gomast SET RacaNo = NULL WHERE Gono = ?", {gono}, error))
                 return false;
             const bool holderFound = q.numRowsAffected() > 0;
             if (holderFound && deposit > 0 &&

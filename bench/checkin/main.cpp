@@ -40,7 +40,7 @@ QList<Member> periodAndCouponMembers(const TDm &dm)
     QList<Member> members;
     QSqlQuery q(dm.Database);
     q.setForwardOnly(true);
-    q.exec("SELECT rowid, Gono, Gubun FROM Gomast WHERE Gubun IN ('기간회원', '쿠폰회원')");
+    q.exec("SELECT No, Gono, Gubun FROM Gomast WHERE Gubun IN ('기간회원', '쿠폰회원')");
     while (q.next())
         members.append({q.value(0).toLongLong(), q.value(1).toString(),
                         q.value(2).toString() == "쿠폰회원" ? CheckInKind::Coupon : CheckInKind::Period});
@@ -57,7 +57,7 @@ QList<double> bareCommits(TDm &dm)
         QElapsedTimer timer;
         timer.start();
         Transaction tx(TDm::ConnectionName);
-        q.exec(QString("UPDATE \"Gomast\" SET Incount = coalesce(Incount, 0) %1 1 WHERE rowid = %2")
+        q.exec(QString("UPDATE Gomast SET Incount = coalesce(Incount, 0) %1 1 WHERE No = %2")
                    .arg(i % 2 ? '-' : '+')
                    .arg(dm.DbGomast->currentKey()));
         tx.commit();

@@ -200,8 +200,8 @@ QString summariseMembers(const QString &connection)
 UPDATE "Gomast" SET
   Incount = (SELECT count(*) FROM "Visit" v WHERE v.Gono = "Gomast".Gono),
   LastDate = (SELECT max(v.InDate) FROM "Visit" v WHERE v.Gono = "Gomast".Gono),
-  StartDate = (SELECT r.StartDate FROM "Registry" r WHERE r.Gono = "Gomast".Gono ORDER BY r.GDate DESC, r.rowid DESC LIMIT 1),
-  EndDate = (SELECT r.EndDate FROM "Registry" r WHERE r.Gono = "Gomast".Gono ORDER BY r.GDate DESC, r.rowid DESC LIMIT 1),
+  StartDate = (SELECT r.StartDate FROM "Registry" r WHERE r.Gono = "Gomast".Gono ORDER BY r.GDate DESC, r.No DESC LIMIT 1),
+  EndDate = (SELECT r.EndDate FROM "Registry" r WHERE r.Gono = "Gomast".Gono ORDER BY r.GDate DESC, r.No DESC LIMIT 1),
   OutPay = coalesce((SELECT sum(r.Outpay) FROM "Registry" r WHERE r.Gono = "Gomast".Gono), 0)
          + coalesce((SELECT sum(i.OutPay) FROM "Inout" i WHERE i.Gono = "Gomast".Gono AND i.Gjong = '매출'), 0),
   MiPay = max(0, coalesce((SELECT sum(r.MiPay) FROM "Registry" r WHERE r.Gono = "Gomast".Gono), 0)

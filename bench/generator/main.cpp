@@ -1,5 +1,6 @@
 // Makes a large, realistic club in an application folder, for the benchmarks.
 #include "app/core/AppFolders.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/Clock.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/TableSetup.h"
@@ -83,15 +84,18 @@ int main(int argc, char *argv[])
     if (!error.isEmpty())
         return fail(error);
 
-    const QString dataDir = GetAliasPath("Quorvel2");
-    if (!SqlConnection::open(Connection, dataDir, &error))
+    const DatabaseAlias alias = readDatabaseAlias("Quorvel2");
+    const QString dataDir = alias.path;
+    if (!SqlConnection::open(Connection, alias, &error))
         return fail(error);
     if (rowCount("Gomast") != 0)
         return fail("the folder already holds members; give an empty or new folder");
     // Only this connection, only while generating: a crash here just means generating again.
-    QSqlQuery pragmas(QSqlDatabase::database(Connection, false));
-    pragmas.exec("PRAGMA synchronous=OFF");
-    pragmas.exec("PRAGMA cache_size=-262144");
+    if (alias.backend == Backend::Sqlite) {
+        QSqlQuery pragmas(QSqlDatabase::database(Connection, false));
+        pragmas.exec("PRAGMA synchronous=OFF");
+        pragmas.exec("PRAGMA cache_size=-262144");
+    }
 
     const QDate today = Clock::today();
     QList<MemberRef> memberList;

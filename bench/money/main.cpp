@@ -141,7 +141,7 @@ double bareCommitMedian(TDm &dm)
         QElapsedTimer timer;
         timer.start();
         Transaction tx(TDm::ConnectionName);
-        q.exec(QString("UPDATE \"Gomast\" SET MiPay = coalesce(MiPay, 0) %1 1 WHERE rowid = %2")
+        q.exec(QString("UPDATE Gomast SET MiPay = coalesce(MiPay, 0) %1 1 WHERE No = %2")
                    .arg(i % 2 ? '-' : '+')
                    .arg(dm.DbGomast->currentKey()));
         tx.commit();

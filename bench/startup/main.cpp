@@ -1,6 +1,7 @@
 // Start-up cost up to the login dialog: the tables pass and the data module,
 // each run in a fresh process so its peak memory is its own.
 #include "app/core/AppFolders.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"

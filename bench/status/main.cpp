@@ -2,6 +2,7 @@
 // Every run writes the statuses of today, which the application would write
 // anyway, so the folder stays as good as it was.
 #include "app/core/AppFolders.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/Clock.h"
 #include "app/core/DateTexts.h"
 #include "app/core/SqlConnection.h"
@@ -25,7 +26,7 @@ const QString Connection = QStringLiteral("Database");
 QString statusCounts()
 {
     QSqlQuery q(QSqlDatabase::database(Connection, false));
-    if (!q.exec("SELECT coalesce(Gubun, ''), coalesce(Status, ''), count(*) FROM \"Gomast\" GROUP BY 1, 2"))
+    if (!q.exec("SELECT coalesce(Gubun, ''), coalesce(Status, ''), count(*) FROM Gomast GROUP BY 1, 2"))
         return {};
     QStringList parts;
     while (q.next())
@@ -50,14 +51,15 @@ int main(int argc, char *argv[])
         return fail("usage: bench_status [--runs N] APPDIR   (APPDIR made by kinetrum_make_club)");
 
     AppFolders::setAppDir(args[0]);
-    const QString dataDir = GetAliasPath("Quorvel2");
-    if (!QFileInfo::exists(SqlConnection::databaseFile(dataDir)))
+    const DatabaseAlias alias = readDatabaseAlias("Quorvel2");
+    const QString dataDir = alias.place();
+    if (alias.backend == Backend::Sqlite && !QFileInfo::exists(SqlConnection::databaseFile(alias.path)))
         return fail("no data in " + args[0] + "; make it with kinetrum_make_club");
     QString error;
-    if (!SqlConnection::open(Connection, dataDir, &error))
+    if (!SqlConnection::open(Connection, alias, &error))
         return fail(error);
     QSqlQuery q(QSqlDatabase::database(Connection, false));
-    if (!q.exec("SELECT count(*) FROM \"Gomast\"") || !q.next())
+    if (!q.exec("SELECT count(*) FROM Gomast") || !q.next())
         return fail("no member table in " + dataDir);
     const qint64 members = q.value(0).toLongLong();
     q.finish();

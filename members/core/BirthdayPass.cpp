@@ -29,7 +29,7 @@ bool recalculateBirthdays(const QString &connectionName, const QDate &today,
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     QSqlQuery read(db);
     read.setForwardOnly(true);
-    if (!read.exec("SELECT rowid, BirthDay, bEm FROM \"Gomast\" ORDER BY rowid")) {
+    if (!read.exec("SELECT No, BirthDay, bEm FROM Gomast ORDER BY No")) {
         *error = read.lastError().text();
         return false;
     }
@@ -42,8 +42,8 @@ bool recalculateBirthdays(const QString &connectionName, const QDate &today,
 
     return inTransaction(connectionName, error, [&] {
         QSqlQuery withBirthday(db), ageOnly(db);
-        withBirthday.prepare("UPDATE \"Gomast\" SET yBirthDay = ?, Nai = ? WHERE rowid = ?");
-        ageOnly.prepare("UPDATE \"Gomast\" SET Nai = ? WHERE rowid = ?");
+        withBirthday.prepare("UPDATE Gomast SET yBirthDay = ?, Nai = ? WHERE No = ?");
+        ageOnly.prepare("UPDATE Gomast SET Nai = ? WHERE No = ?");
         TSolarLunar converter(false);
         const int total = int(members.size());
         for (int i = 0; i < total; ++i) {

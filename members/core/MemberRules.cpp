@@ -32,7 +32,7 @@ QString formatMemberNumber(qint64 number, double readEnd)
 std::optional<QString> nextMemberNumber(const QString &connectionName, double readEnd, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    if (!q.exec("SELECT Gono FROM \"Gomast\" WHERE Gono IS NOT NULL ORDER BY Gono DESC LIMIT 1")) {
+    if (!q.exec("SELECT Gono FROM Gomast WHERE Gono IS NOT NULL ORDER BY Gono DESC LIMIT 1")) {
         *error = q.lastError().text();
         return std::nullopt;
     }
@@ -121,7 +121,7 @@ bool deleteMember(const QString &connectionName, qint64 memberKey, QString *erro
 {
     return inTransaction(connectionName, error, [&] {
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        if (!runStatement(q, "SELECT Gono, Sex FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
+        if (!runStatement(q, "SELECT Gono, Sex FROM Gomast WHERE No = ?", {memberKey}, error))
             return false;
         if (!q.next()) {
             *error = "삭제할 회원이 없습니다.";
@@ -142,7 +142,7 @@ bool deleteMember(const QString &connectionName, qint64 memberKey, QString *erro
                 if (!runStatement(q, QString("DELETE FROM \"%1\" WHERE Gono = ?").arg(table), {gono}, error))
                     return false;
         }
-        return runStatement(q, "DELETE FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error);
+        return runStatement(q, "DELETE FROM Gomast WHERE No = ?", {memberKey}, error);
     });
 }
 
@@ -150,12 +150,12 @@ bool deleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKe
 {
     return inTransaction(connectionName, error, [&] {
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        return runStatement(q, "DELETE FROM \"Visit\" WHERE rowid = ?", {visitKey}, error) &&
+        return runStatement(q, "DELETE FROM Visit WHERE No = ?", {visitKey}, error) &&
                runStatement(
                    q,
-                   "UPDATE \"Gomast\" SET Incount = coalesce(Incount, 0) - 1, Jancount = CASE WHEN Gubun = "
+                   "UPDATE Gomast SET Incount = coalesce(Incount, 0) - 1, Jancount = CASE WHEN Gubun = "
                    "'쿠폰회원' "
-                   "THEN coalesce(Jancount, 0) + 1 ELSE Jancount END WHERE rowid = ?",
+                   "THEN coalesce(Jancount, 0) + 1 ELSE Jancount END WHERE No = ?",
                    {memberKey}, error);
     });
 }
@@ -163,9 +163,9 @@ bool deleteVisit(const QString &connectionName, qint64 visitKey, qint64 memberKe
 std::optional<MemberCounts> countMembers(const QString &connectionName, bool withActive, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    const QString active = "(SELECT count(*) FROM \"Gomast\" WHERE Status = 'True' AND Gubun = '%1')";
+    const QString active = "(SELECT count(*) FROM Gomast WHERE Status = 'True' AND Gubun = '%1')";
     const QString sql =
-        "SELECT (SELECT count(*) FROM \"Gomast\"), " +
+        "SELECT (SELECT count(*) FROM Gomast), " +
         (withActive ? active.arg("기간회원") + ", " + active.arg("쿠폰회원") : QString("0, 0"));
     if (!q.exec(sql) || !q.next()) {
         *error = q.lastError().text();

@@ -28,7 +28,7 @@ std::optional<QList<FoundMember>> findMembers(const QString &connectionName, Sea
     q.setForwardOnly(true);
     if (!runStatement(
             q,
-            QString("SELECT Gono, Name, Tel1, HandPhone FROM \"Gomast\" WHERE %1 LIKE ? ESCAPE '\\' "
+            QString("SELECT Gono, Name, Tel1, HandPhone FROM Gomast WHERE %1 LIKE ? ESCAPE '\\' "
                     "ORDER BY Gono")
                 .arg(field),
             {'%' + escaped + '%'}, error))
@@ -54,7 +54,7 @@ std::optional<qint64> memberKeyByNumber(const QString &connectionName, const QSt
 {
     error->clear();
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    if (!runStatement(q, "SELECT rowid FROM \"Gomast\" WHERE Gono = ? ORDER BY Gono LIMIT 1", {gono},
+    if (!runStatement(q, "SELECT No FROM Gomast WHERE Gono = ? ORDER BY Gono LIMIT 1", {gono},
                       error) ||
         !q.next())
         return std::nullopt;

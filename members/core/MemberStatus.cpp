@@ -21,7 +21,7 @@ const char *RunningPeriodsSql[] = {
     "CREATE TEMP TABLE IF NOT EXISTS RunningPeriod "
     "(Gono TEXT COLLATE NOCASE PRIMARY KEY, FirstStart TEXT, LastEnd TEXT) WITHOUT ROWID",
     "DELETE FROM temp.RunningPeriod",
-    "INSERT INTO temp.RunningPeriod SELECT Gono, min(StartDate), max(EndDate) FROM \"Registry\" NOT INDEXED "
+    "INSERT INTO temp.RunningPeriod SELECT Gono, min(StartDate), max(EndDate) FROM Registry NOT INDEXED "
     "WHERE EndDate >= ? AND Gono IS NOT NULL GROUP BY Gono",
 };
 
@@ -36,7 +36,7 @@ END)";
 // Only the statuses that change are written: on most days a few rows.
 QString updateSql()
 {
-    return QString("UPDATE \"Gomast\" SET Status = %1 WHERE rowid > :after AND rowid <= :upTo "
+    return QString("UPDATE Gomast SET Status = %1 WHERE rowid > :after AND rowid <= :upTo "
                    "AND Gubun IN ('일반회원', '기간회원', '쿠폰회원') AND Status IS NOT %1")
         .arg(NewStatusSql);
 }
@@ -51,7 +51,7 @@ bool refreshMemberStatus(const QString &connectionName, const QDate &today,
         *error = query.lastError().text();
         return false;
     };
-    if (!q.exec("SELECT count(*) FROM \"Gomast\"") || !q.next())
+    if (!q.exec("SELECT count(*) FROM Gomast") || !q.next())
         return failed(q);
     const int total = q.value(0).toInt();
     if (total == 0)
@@ -67,7 +67,7 @@ bool refreshMemberStatus(const QString &connectionName, const QDate &today,
                 return failed(q);
         }
         QSqlQuery chunk(db), update(db);
-        chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM \"Gomast\" WHERE rowid > ? ORDER "
+        chunk.prepare("SELECT max(rowid), count(*) FROM (SELECT rowid FROM Gomast WHERE rowid > ? ORDER "
                       "BY rowid LIMIT ?)");
         update.prepare(updateSql());
         qint64 last = 0;

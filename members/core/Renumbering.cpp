@@ -30,13 +30,13 @@ bool renumberMember(const QString &connectionName, qint64 memberKey, const QStri
         return false;
     }
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    if (!runStatement(q, "SELECT 1 FROM \"Gomast\" WHERE Gono = ?", {newGono}, error))
+    if (!runStatement(q, "SELECT 1 FROM Gomast WHERE Gono = ?", {newGono}, error))
         return false;
     if (q.next()) {
         *error = "이미 있는 번호입니다.\r\r다른 번호를 입력하세요";
         return false;
     }
-    if (!runStatement(q, "SELECT Gono, imgpath FROM \"Gomast\" WHERE rowid = ?", {memberKey}, error))
+    if (!runStatement(q, "SELECT Gono, imgpath FROM Gomast WHERE No = ?", {memberKey}, error))
         return false;
     if (!q.next()) {
         *error = "번호를 바꿀 회원이 없습니다.";
@@ -57,8 +57,8 @@ bool renumberMember(const QString &connectionName, qint64 memberKey, const QStri
                               {newGono, oldGono}, error))
                 return false;
     }
-    const QString gomast = hasPhoto ? "UPDATE \"Gomast\" SET Gono = ?, imgpath = ? WHERE rowid = ?"
-                                    : "UPDATE \"Gomast\" SET Gono = ? WHERE rowid = ?";
+    const QString gomast = hasPhoto ? "UPDATE Gomast SET Gono = ?, imgpath = ? WHERE No = ?"
+                                    : "UPDATE Gomast SET Gono = ? WHERE No = ?";
     if (!runStatement(q, gomast,
                       hasPhoto ? QVariantList{newGono, newName, memberKey} : QVariantList{newGono, memberKey},
                       error))

@@ -39,8 +39,9 @@ QString nextCodeAfterLastRow(const DataTable &table, const QString &codeField, Q
     // Asked of the file rather than the table object, whose order a screen may have changed.
     QSqlQuery q(QSqlDatabase::database(table.connectionName(), false));
     q.setForwardOnly(true);
-    if (!q.exec(QString("SELECT \"%1\" FROM \"%2\" ORDER BY rowid DESC LIMIT 1")
-                    .arg(codeField, table.def().name))) {
+    if (!q.exec(QString("SELECT %1 FROM %2 ORDER BY %3 DESC LIMIT 1")
+                    .arg(Schema::sqlName(codeField), Schema::sqlName(table.def().name),
+                         Schema::sqlName(table.def().keyField())))) {
         *error = q.lastError().text();
         return {};
     }

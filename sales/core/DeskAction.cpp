@@ -101,7 +101,7 @@ bool changeMember(const QString &connectionName, const QVariant &gono, const QSt
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     values.append(gono);
-    if (!prepared(q, "UPDATE \"Gomast\" SET " + assignments + " WHERE Gono = ?", values, error))
+    if (!prepared(q, "UPDATE Gomast SET " + assignments + " WHERE Gono = ?", values, error))
         return false;
     if (q.numRowsAffected() > 0)
         return true;

@@ -31,7 +31,7 @@ bool findGoods(DataTable *goods, const QString &name)
         return false;
     // The name index's order, so the row found is the one the list shows next.
     QSqlQuery q(QSqlDatabase::database(goods->connectionName(), false));
-    q.prepare("SELECT rowid FROM \"SangMast\" WHERE SangPumName >= ? ORDER BY SangPumName, rowid LIMIT 1");
+    q.prepare("SELECT No FROM SangMast WHERE SangPumName >= ? ORDER BY SangPumName, No LIMIT 1");
     q.addBindValue(name);
     if (q.exec() && q.next() && goods->moveToKey(q.value(0).toLongLong()))
         return true;
@@ -78,7 +78,7 @@ bool saveGoodsSale(DataTable *ledger, DataTable *members, const QString &saleDat
         [&](QString *error) {
             QVariantList rates;
             if (!hasMember(gono, error) ||
-                !selectRow(db, "SELECT coalesce(CashRate, 0), coalesce(CreditRate, 0) FROM \"Setup\" LIMIT 1",
+                !selectRow(db, "SELECT coalesce(CashRate, 0), coalesce(CreditRate, 0) FROM Setup LIMIT 1",
                            {}, &rates, error))
                 return false;
             const double points =

@@ -116,8 +116,8 @@ bool saveRegistration(DataTable *registrations, DataTable *members, const Regist
             // What the member's totals hold of this row is what is stored now, whatever the dialog saw.
             QVariantList before{0.0, 0.0};
             if (!adding && !selectRow(db,
-                                      "SELECT coalesce(Outpay, 0), coalesce(MiPay, 0) FROM \"Registry\" "
-                                      "WHERE rowid = ?",
+                                      "SELECT coalesce(Outpay, 0), coalesce(MiPay, 0) FROM Registry "
+                                      "WHERE No = ?",
                                       {key}, &before, error))
                 return false;
             if (!registrations->post()) {
@@ -127,7 +127,7 @@ bool saveRegistration(DataTable *registrations, DataTable *members, const Regist
             QVariantList period;
             if (!selectRow(
                     db,
-                    "SELECT MIN(StartDate), MAX(EndDate), MIN(StartTime), MAX(EndTime) FROM \"Registry\" "
+                    "SELECT MIN(StartDate), MAX(EndDate), MIN(StartTime), MAX(EndTime) FROM Registry "
                     "WHERE Gono = ? AND EndDate >= ?",
                     {gono, DateText(today)}, &period, error))
                 return false;
@@ -153,15 +153,15 @@ bool deleteRegistration(DataTable *registrations, DataTable *members, const QDat
             QVariantList row;
             if (!selectRow(
                     db,
-                    "SELECT Gono, coalesce(Outpay, 0), coalesce(MiPay, 0) FROM \"Registry\" WHERE rowid = ?",
+                    "SELECT Gono, coalesce(Outpay, 0), coalesce(MiPay, 0) FROM Registry WHERE No = ?",
                     {key}, &row, error) ||
                 !hasMember(row[0], error) ||
-                !execSql(db, "DELETE FROM \"Registry\" WHERE rowid = ?", {key}, error))
+                !execSql(db, "DELETE FROM Registry WHERE No = ?", {key}, error))
                 return false;
             QVariantList period;
             if (!selectRow(
                     db,
-                    "SELECT MIN(StartDate), MAX(EndDate) FROM \"Registry\" WHERE Gono = ? AND EndDate >= ?",
+                    "SELECT MIN(StartDate), MAX(EndDate) FROM Registry WHERE Gono = ? AND EndDate >= ?",
                     {row[0], DateText(today)}, &period, error))
                 return false;
             return changeMember(

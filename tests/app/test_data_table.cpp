@@ -316,7 +316,7 @@ private slots:
             << QStringList{"ALTER TABLE Gone RENAME TO DamDang"} << "no such table";
         QTest::newRow("table dropped")
             << QStringList{"DROP TABLE DamDang"}
-            << QStringList{Schema::createTableSql(*Schema::find("DamDang")), HundredTrainers}
+            << QStringList{Schema::createTableSql(*Schema::find("DamDang"), Backend::Sqlite), HundredTrainers}
             << "no such table";
         QTest::newRow("column dropped")
             << QStringList{"ALTER TABLE DamDang DROP COLUMN Tel3"}

@@ -1,5 +1,6 @@
 #include "app/core/Amounts.h"
 #include "app/core/AppFolders.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/Clock.h"
 #include "app/core/DateTexts.h"
 #include "app/core/IniFile.h"

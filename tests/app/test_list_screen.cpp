@@ -47,7 +47,7 @@ struct Fixture
     {
         const ReaderConnection disk(dir.dataDir());
         QStringList names;
-        for (QSqlQuery q = disk.exec("SELECT dName FROM UserList ORDER BY rowid"); q.next();)
+        for (QSqlQuery q = disk.exec("SELECT dName FROM UserList ORDER BY Num"); q.next();)
             names << q.value(0).toString();
         return names;
     }

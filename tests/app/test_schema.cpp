@@ -44,7 +44,7 @@ void makeOldLayout(const QString &dataDir, const Missing &missing, const QString
                 continue;
             TableDef old = t;
             old.fields.removeIf([&](const FieldDef &f) { return missing.value(t.name).contains(f.name); });
-            QVERIFY(q.exec(Schema::createTableSql(old)));
+            QVERIFY(q.exec(Schema::createTableSql(old, Backend::Sqlite)));
         }
         QVERIFY(q.exec("INSERT INTO Gomast (Gono, Name, Gubun) VALUES ('00001', '홍길동', '기간회원')"));
         if (!skipTables.contains("Setup"))

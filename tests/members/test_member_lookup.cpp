@@ -127,7 +127,7 @@ private slots:
         QString error;
         const auto key = memberKeyByNumber(TDm::ConnectionName, "00012", &error);
         QVERIFY(key.has_value());
-        QCOMPARE(column(dm->Database, QString("SELECT Gono FROM Gomast WHERE rowid = %1").arg(*key)),
+        QCOMPARE(column(dm->Database, QString("SELECT Gono FROM Gomast WHERE No = %1").arg(*key)),
                  QStringList{"00012"});
         QVERIFY(!memberKeyByNumber(TDm::ConnectionName, "0001", &error));
         QVERIFY(error.isEmpty());
@@ -146,7 +146,7 @@ private slots:
                             QString("SELECT Gono FROM %1 WHERE Gono <> '00013' ORDER BY Gono").arg(table)),
                      QStringList{"00100"});
         QCOMPARE(column(dm->Database, "SELECT Gono FROM Raca WHERE RacaNo = 4"), QStringList{"00013"});
-        QCOMPARE(column(dm->Database, "SELECT imgpath FROM Gomast WHERE rowid = 1"),
+        QCOMPARE(column(dm->Database, "SELECT imgpath FROM Gomast WHERE No = 1"),
                  QStringList{"00100.jpg"});
         QVERIFY(!QFile::exists(dm->photoFolder() + "/00012.jpg"));
         QFile moved(dm->photoFolder() + "/00100.jpg");

@@ -100,7 +100,7 @@ private slots:
         dir.writeFile("SaleInfo.ini", "[SalesInfo]\nName=한빛스포츠\nTel=02-123-4567\n");
         QSqlQuery q(dm->Database);
         QVERIFY(q.exec("INSERT INTO Gomast (Gono, Gubun, Jancount) VALUES ('00001', '쿠폰회원', 3)"));
-        QVERIFY(q.exec("INSERT INTO \"User\" (Sangho) VALUES ('한빛 휘트니스')"));
+        QVERIFY(q.exec("INSERT INTO \"user\" (Sangho) VALUES ('한빛 휘트니스')"));
         dm->DbGomast->refresh();
         dm->DbUser->refresh();
         IniFile lastRun(AppFolders::settingsPath());

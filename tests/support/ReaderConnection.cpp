@@ -1,6 +1,8 @@
 #include "tests/support/ReaderConnection.h"
 
+#include "app/core/Schema.h"
 #include "app/core/SqlConnection.h"
+#include "app/core/SqlDialect.h"
 
 #include <QDebug>
 #include <QSqlDatabase>
@@ -14,6 +16,14 @@ const QString Name = QStringLiteral("other-reader");
 
 ReaderConnection::ReaderConnection(const QString &dataDir)
 {
+    const DatabaseAlias alias = readDatabaseAlias("Quorvel2");
+    if (alias.backend == Backend::Postgres) {
+        QString error;
+        if (!SqlConnection::open(Name, alias, &error))
+            qWarning() << error;
+        return;
+    }
+    // SQLite: the bare file, without the desk's settings.
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", Name);
     db.setDatabaseName(SqlConnection::databaseFile(dataDir));
     if (!db.open())
@@ -37,14 +47,15 @@ QSqlQuery ReaderConnection::exec(const QString &sql) const
 QStringList ReaderConnection::columns(const QString &table) const
 {
     QStringList names;
-    for (QSqlQuery q = exec(QString("PRAGMA table_info(\"%1\")").arg(table)); q.next();)
-        names << q.value("name").toString();
+    QSqlError error;
+    if (!SqlDialect::columnNames(QSqlDatabase::database(Name), table, &names, &error))
+        qWarning() << table << error.text();
     return names;
 }
 
 int ReaderConnection::count(const QString &table) const
 {
-    return scalar(QString("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
+    return scalar("SELECT count(*) FROM " + Schema::sqlName(table)).toInt();
 }
 
 QVariant ReaderConnection::scalar(const QString &sql) const

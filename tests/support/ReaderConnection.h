@@ -3,8 +3,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-// A second connection to a data folder's database, as another program
-// reading the folder would have.
+// A second connection to the test folder's database, as another desk or
+// program reading it would have: the data folder's SQLite file, or the
+// alias's server database.
 class ReaderConnection
 {
 public:

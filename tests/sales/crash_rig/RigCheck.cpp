@@ -1,6 +1,7 @@
 #include "RigClub.h"
 
 #include "app/core/AppFolders.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/DateTexts.h"
 #include "app/core/SqlConnection.h"
 
@@ -74,7 +75,7 @@ QStringList checkClub(const QString &appDir, QString *summary)
 {
     AppFolders::setAppDir(appDir);
     QString error;
-    if (!SqlConnection::open(Connection, GetAliasPath("Quorvel2"), &error))
+    if (!SqlConnection::open(Connection, readDatabaseAlias("Quorvel2"), &error))
         return {error};
     const QStringList faults = check();
     *summary = QString("%1 members, %2 registrations, %3 coupon sales, %4 ledger rows: %5")

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/core/DatabaseAlias.h"
+
+#include <QStringList>
+
+class QSqlDatabase;
+class QSqlError;
+
+namespace app {
+
+enum class FieldType;
+
+// Everything that differs between SQLite and PostgreSQL, in one place.
+// Statements elsewhere are written once: identifiers unquoted (or quoted in
+// lower case), string constants in single quotes, values bound.
+namespace SqlDialect {
+Backend backendOf(const QSqlDatabase &db);
+
+// The column type of the schema description's field type.
+QString columnType(Backend backend, FieldType type, bool caseInsensitive);
+// Statements a new database runs before its first table.
+QStringList prepareDatabaseSql(Backend backend);
+
+// Appended to a SELECT inside an action: on a server the rows read stay
+// locked until the action ends, so two desks cannot both decide on them.
+// SQLite needs nothing: its write transaction already excludes the others.
+QString forUpdate(const QSqlDatabase &db);
+// "column contains ?" with the pattern of containsPattern(): ASCII letters
+// match without case, every other character exactly, on both back ends.
+QString containsSql(const QSqlDatabase &db, const QString &column);
+QString containsPattern(const QString &text);
+
+QString beginSql(const QSqlDatabase &db);
+// Another desk holds what this statement waited for.
+bool isBusy(const QSqlError &error);
+// A unique index refused the row.
+bool isDuplicate(const QSqlError &error);
+
+bool tableExists(const QSqlDatabase &db, const QString &table, QSqlError *error);
+// The stored columns of a table, as the database names them.
+bool columnNames(const QSqlDatabase &db, const QString &table, QStringList *names, QSqlError *error);
+// Whether the named index exists, and is unique.
+bool indexState(const QSqlDatabase &db, const QString &index, bool *exists, bool *unique, QSqlError *error);
+
+int schemaVersion(const QSqlDatabase &db);
+bool setSchemaVersion(const QSqlDatabase &db, int version);
+} // namespace SqlDialect
+
+} // namespace app

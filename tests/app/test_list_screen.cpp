@@ -3,6 +3,7 @@
 #include "app/ui/ListScreen.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
 
@@ -122,9 +123,7 @@ private slots:
     void failedDeleteShowsTheError()
     {
         Fixture f({"Kim"});
-        QVERIFY(QSqlQuery(Dm->Database)
-                    .exec("CREATE TRIGGER keep BEFORE DELETE ON UserList "
-                          "BEGIN SELECT RAISE(ABORT, '지울 수 없는 행'); END"));
+        QVERIFY(refuseWrites(Dm->Database, "keep", "DELETE", "UserList", "지울 수 없는 행"));
         ScriptedMessages messages;
         messages.answerYes();
         f.list->remove();

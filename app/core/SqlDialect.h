@@ -19,6 +19,9 @@ Backend backendOf(const QSqlDatabase &db);
 
 // The column type of the schema description's field type.
 QString columnType(Backend backend, FieldType type, bool caseInsensitive);
+// A part of an index or an ORDER BY: an empty value comes before every other
+// value, as SQLite orders it (a server puts it last by default).
+QString orderTerm(Backend backend, const QString &column, bool descending);
 // Statements a new database runs before its first table.
 QStringList prepareDatabaseSql(Backend backend);
 

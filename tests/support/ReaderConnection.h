@@ -12,6 +12,7 @@ public:
     explicit ReaderConnection(const QString &dataDir);
     ~ReaderConnection();
 
+    QSqlDatabase db() const;
     QSqlQuery exec(const QString &sql) const;
     QStringList columns(const QString &table) const;
     int count(const QString &table) const;

@@ -221,7 +221,7 @@ private slots:
         figures.clear();
         QVERIFY2(DataCopy::compare(club.dataDir(), &figures, &checkError), qPrintable(checkError));
         QCOMPARE(DataCopy::differences(figures), QStringList({"Gomast rows", "Gomast No", "Gomast MiPay"}));
-        QVERIFY(DataCopy::figureLines(figures).filter("<- differs").size() == 3);
+        QCOMPARE(DataCopy::figureLines(figures).filter("<- differs").size(), 3);
     }
 
     // A club of an older release: a table and a field it never had, and member

@@ -161,6 +161,19 @@ bool SqlDialect::indexState(const QSqlDatabase &db, const QString &index, bool *
     return true;
 }
 
+bool SqlDialect::continueKeysAfterHighest(const QSqlDatabase &db, const QString &table,
+                                          const QString &keyField, QSqlError *error)
+{
+    if (!isPostgres(db))
+        return true;
+    // An empty table leaves its sequence as it is (setval ignores NULL).
+    QSqlQuery q(db);
+    return runQuery(q,
+                    QString("SELECT setval(pg_get_serial_sequence(?, ?), max(%1)) FROM %2")
+                        .arg(Schema::sqlName(keyField), Schema::sqlName(table)),
+                    {Schema::sqlName(table), keyField.toLower()}, error);
+}
+
 int SqlDialect::schemaVersion(const QSqlDatabase &db)
 {
     QSqlQuery q(db);

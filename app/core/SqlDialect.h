@@ -46,6 +46,12 @@ bool columnNames(const QSqlDatabase &db, const QString &table, QStringList *name
 // Whether the named index exists, and is unique.
 bool indexState(const QSqlDatabase &db, const QString &index, bool *exists, bool *unique, QSqlError *error);
 
+// After rows were stored with their own keys: the next new row of the table
+// gets the key after the highest one. A server's key sequence does not follow
+// stored keys by itself; SQLite's AUTOINCREMENT does.
+bool continueKeysAfterHighest(const QSqlDatabase &db, const QString &table, const QString &keyField,
+                              QSqlError *error);
+
 int schemaVersion(const QSqlDatabase &db);
 bool setSchemaVersion(const QSqlDatabase &db, int version);
 } // namespace SqlDialect

@@ -290,7 +290,8 @@ Tally workAtDesk(const QString &appDir, quint32 seed, qint64 startMs, int ms)
     }
     while (QDateTime::currentMSecsSinceEpoch() < startMs)
         QThread::msleep(1);
-    for (qint64 at = startMs; at < startMs + ms; at = QDateTime::currentMSecsSinceEpoch()) {
+    for (qint64 at = QDateTime::currentMSecsSinceEpoch(); at < startMs + ms;
+         at = QDateTime::currentMSecsSinceEpoch()) {
         const qint64 dayIndex = (at - startMs) / DayMs;
         const qint64 dayEnds = startMs + (dayIndex + 1) * DayMs;
         ++tally.actions;

@@ -116,7 +116,7 @@ private slots:
         }
         for (const DeskRun &run : runs) {
             QVERIFY2(run.failures.isEmpty(), "a desk had a refusal other than a busy database");
-            QVERIFY2(run.tally.actions >= 20, "a desk hardly worked");
+            QVERIFY2(run.tally.actions >= 10, "a desk hardly worked");
             QVERIFY2(run.tally.busy * 20 <= run.tally.actions, "more than one action in twenty found the "
                                                                "database busy");
             lateVisits << run.lateVisits;

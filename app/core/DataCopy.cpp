@@ -222,7 +222,7 @@ bool restoreUniqueIndex(const QSqlDatabase &target, const TableDef &table, const
     QSqlQuery q(target);
     if (!run(q, "SAVEPOINT unique_index", error))
         return false;
-    if (q.exec(Schema::createIndexSql(table, index)))
+    if (q.exec(Schema::createIndexSql(table, index, SqlDialect::backendOf(target))))
         return run(q, "RELEASE SAVEPOINT unique_index", error);
     IndexDef plain = index;
     plain.unique = false;
@@ -230,7 +230,7 @@ bool restoreUniqueIndex(const QSqlDatabase &target, const TableDef &table, const
                  .arg(table.name, index.parts.first().field, index.name));
     return run(q, "ROLLBACK TO SAVEPOINT unique_index", error) &&
            run(q, "RELEASE SAVEPOINT unique_index", error) &&
-           run(q, Schema::createIndexSql(table, plain), error);
+           run(q, Schema::createIndexSql(table, plain, SqlDialect::backendOf(target)), error);
 }
 
 bool copyTable(const QSqlDatabase &source, const QSqlDatabase &target, const TableDef &table,

@@ -235,7 +235,7 @@ private slots:
         QVERIFY(exec(club.db(), "DROP TABLE Emoticon"));
         QVERIFY(exec(club.db(), "ALTER TABLE Gomast DROP COLUMN Memo"));
         QVERIFY(exec(club.db(), "DROP INDEX " + Schema::sqlName(members.sqlIndexName(plainNumbers))));
-        QVERIFY(exec(club.db(), Schema::createIndexSql(members, plainNumbers)));
+        QVERIFY(exec(club.db(), Schema::createIndexSql(members, plainNumbers, Backend::Sqlite)));
         QVERIFY(
             exec(club.db(),
                  "INSERT INTO Gomast (No, Gono, Name) VALUES (1, '0001', '이순신'), (2, '0001', '강감찬')"));

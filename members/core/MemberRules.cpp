@@ -100,7 +100,7 @@ bool confirmMember(DataTable *members, QString *error)
         const QVariant name = members->value("Name");
         if (!gono.isNull()) {
             for (const QString &table : NameCopies)
-                if (!runStatement(q, QString("UPDATE \"%1\" SET Name = ? WHERE Gono = ?").arg(table),
+                if (!runStatement(q, QString("UPDATE %1 SET Name = ? WHERE Gono = ?").arg(table),
                                   {name, gono}, error))
                     return false;
         }
@@ -132,14 +132,13 @@ bool deleteMember(const QString &connectionName, qint64 memberKey, QString *erro
         if (!gono.isNull()) {
             if (!runStatement(
                     q,
-                    QString(
-                        "UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
-                        "prePay = 0, Status = 0 WHERE Gono = ?")
+                    QString("UPDATE %1 SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
+                            "prePay = 0, Status = 0 WHERE Gono = ?")
                         .arg(lockers),
                     {gono}, error))
                 return false;
             for (const QString &table : MemberRows)
-                if (!runStatement(q, QString("DELETE FROM \"%1\" WHERE Gono = ?").arg(table), {gono}, error))
+                if (!runStatement(q, QString("DELETE FROM %1 WHERE Gono = ?").arg(table), {gono}, error))
                     return false;
         }
         return runStatement(q, "DELETE FROM Gomast WHERE No = ?", {memberKey}, error);

@@ -146,8 +146,7 @@ private slots:
                             QString("SELECT Gono FROM %1 WHERE Gono <> '00013' ORDER BY Gono").arg(table)),
                      QStringList{"00100"});
         QCOMPARE(column(dm->Database, "SELECT Gono FROM Raca WHERE RacaNo = 4"), QStringList{"00013"});
-        QCOMPARE(column(dm->Database, "SELECT imgpath FROM Gomast WHERE No = 1"),
-                 QStringList{"00100.jpg"});
+        QCOMPARE(column(dm->Database, "SELECT imgpath FROM Gomast WHERE No = 1"), QStringList{"00100.jpg"});
         QVERIFY(!QFile::exists(dm->photoFolder() + "/00012.jpg"));
         QFile moved(dm->photoFolder() + "/00100.jpg");
         QVERIFY(moved.open(QIODevice::ReadOnly));
@@ -187,7 +186,8 @@ private slots:
         exec(dm->Database,
              "CREATE TABLE Guard (Gono TEXT REFERENCES Gomast(Gono) DEFERRABLE INITIALLY DEFERRED)");
         exec(dm->Database, "CREATE UNIQUE INDEX GuardParent ON Gomast (Gono)");
-        exec(dm->Database, "PRAGMA foreign_keys = ON");
+        if (!TestAppDir::onServer()) // a server always checks them
+            exec(dm->Database, "PRAGMA foreign_keys = ON");
         exec(dm->Database, "INSERT INTO Guard VALUES ('00012')");
         const QStringList before = numbersEverywhere(dm->Database);
         QString error;

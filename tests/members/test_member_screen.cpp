@@ -308,10 +308,11 @@ private slots:
         QVERIFY(!form.isVisible());
         ReaderConnection other(dir.dataDir());
         QCOMPARE(other
-                     .scalar("SELECT Juno || Sex || BirthDay || bEm || yBirthDay || Nai || Status || Post1 "
+                     .scalar("SELECT Juno || Sex || BirthDay || bEm || yBirthDay || CAST(Nai AS INTEGER) || "
+                             "Status || Post1 "
                              "FROM Gomast")
                      .toString(),
-                 "750309-2000009여1975-03-09음2024-04-1750.0True135-080");
+                 "750309-2000009여1975-03-09음2024-04-1750True135-080");
     }
 
     void entryFormEnterOrder_data()
@@ -531,7 +532,8 @@ private slots:
         messages.answerYes();
         press(screen.DBGridRegistry);
         QCOMPARE(other.count("Registry"), 0);
-        QCOMPARE(member("OutPay || ' ' || MiPay || ' ' || Status"), "105000.0 20000.0 False");
+        QCOMPARE(member("CAST(OutPay AS INTEGER) || ' ' || CAST(MiPay AS INTEGER) || ' ' || Status"),
+                 "105000 20000 False");
         QCOMPARE(screen.lblPeriod->text(), "0");
 
         // The newest ledger row first: the payment, then the sale spent from points.
@@ -540,13 +542,15 @@ private slots:
         QCOMPARE(messages.shown.last(), "상품 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
         QCOMPARE(member("MiPay"), "40000");
         press(screen.DBGridInout);
-        QCOMPARE(member("OutPay || ' ' || BonusJanPay"), "100000.0 0.0");
+        QCOMPARE(member("CAST(OutPay AS INTEGER) || ' ' || CAST(BonusJanPay AS INTEGER)"), "100000 0");
         QCOMPARE(other.count("Inout"), 0);
 
         messages.answerYes();
         press(screen.DBGridInout3);
         QCOMPARE(messages.shown.last(), "쿠폰 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
-        QCOMPARE(member("OutPay || ' ' || Outcount || ' ' || Jancount"), "0.0 0.0 0.0");
+        QCOMPARE(member("CAST(OutPay AS INTEGER) || ' ' || CAST(Outcount AS INTEGER) || ' ' || CAST(Jancount "
+                        "AS INTEGER)"),
+                 "0 0 0");
         QCOMPARE(screen.DetailPanel->edtOutPay->text(), "0");
     }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 
 using namespace app;
 using namespace members;
@@ -73,6 +74,9 @@ private slots:
         QTest::newRow("percent is literal") << int(SearchBy::Name) << "%" << QStringList{"00003"};
         QTest::newRow("underscore is literal") << int(SearchBy::Name) << "_" << QStringList{};
         QTest::newRow("nothing matches") << int(SearchBy::HomePhone) << "999" << QStringList{};
+        QTest::newRow("letters without case")
+            << int(SearchBy::Name) << "kim" << QStringList{"00004", "00005"};
+        QTest::newRow("backslash is literal") << int(SearchBy::Name) << "\\" << QStringList{"00005"};
     }
     void search()
     {
@@ -84,7 +88,8 @@ private slots:
         exec(dm->Database,
              "INSERT INTO Gomast (Gono, Name, Tel1, HandPhone) VALUES "
              "('00003', '100%', '02-123', '011-0100'), ('00001', '홍길동', '02-777', '010-1234'), "
-             "('00002', '길순', '031-555', '016-2222')");
+             "('00002', '길순', '031-555', '016-2222'), ('00004', 'KIM Sun', NULL, NULL), "
+             "('00005', 'Kim\\Ho', NULL, NULL)");
         QString error;
         const auto members = findMembers(TDm::ConnectionName, SearchBy(by), cleanSearchText(typed), &error);
         QVERIFY2(members.has_value(), qPrintable(error));
@@ -92,6 +97,25 @@ private slots:
         for (const FoundMember &m : *members)
             numbers << m.gono;
         QCOMPARE(numbers, found);
+    }
+
+    // Korean names in dictionary order, Latin letters without case before them, on either back end.
+    void namesInOneOrder()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        const QStringList ordered{"123", "Abc", "abd", "ABE", "가", "가나", "각", "나", "힣"};
+        QStringList shuffled = ordered;
+        std::reverse(shuffled.begin(), shuffled.end());
+        std::swap(shuffled[2], shuffled[6]);
+        for (const QString &name : shuffled)
+            exec(dm->Database, QString("INSERT INTO Gomast (Name) VALUES ('%1')").arg(name));
+        DataTable *members = dm->DbGomast;
+        QVERIFY(members->setIndexName("IName"));
+        QStringList names;
+        for (members->first(); !members->eof(); members->next())
+            names << members->text("Name");
+        QCOMPARE(names, ordered);
     }
 
     void searchText()

@@ -88,9 +88,15 @@ QString SqlDialect::forUpdate(const QSqlDatabase &db)
 
 QString SqlDialect::containsSql(const QSqlDatabase &db, const QString &column)
 {
+    return containsSql(db, column, QStringLiteral("?"));
+}
+
+QString SqlDialect::containsSql(const QSqlDatabase &db, const QString &column, const QString &placeholder)
+{
     // The server's ILIKE folds only ASCII letters under the C collation, as SQLite's LIKE does;
     // a case-insensitive column's own collation cannot match patterns at all.
-    return isPostgres(db) ? column + " COLLATE \"C\" ILIKE ? ESCAPE '\\'" : column + " LIKE ? ESCAPE '\\'";
+    const QString match = isPostgres(db) ? column + " COLLATE \"C\" ILIKE " : column + " LIKE ";
+    return match + placeholder + " ESCAPE '\\'";
 }
 
 QString SqlDialect::containsPattern(const QString &text)

@@ -32,6 +32,8 @@ QString forUpdate(const QSqlDatabase &db);
 // "column contains ?" with the pattern of containsPattern(): ASCII letters
 // match without case, every other character exactly, on both back ends.
 QString containsSql(const QSqlDatabase &db, const QString &column);
+// The same with a named placeholder (":pattern") for a query bound by name.
+QString containsSql(const QSqlDatabase &db, const QString &column, const QString &placeholder);
 QString containsPattern(const QString &text);
 
 QString beginSql(const QSqlDatabase &db);

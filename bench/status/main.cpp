@@ -1,9 +1,10 @@
 // The daily member status refresh over a large folder, timed run by run.
 // Every run writes the statuses of today, which the application would write
-// anyway, so the folder stays as good as it was.
+// anyway, so the folder stays as good as it was. The folder's alias says the
+// back end: its SQLite file, or a PostgreSQL database holding such a club.
 #include "app/core/AppFolders.h"
-#include "app/core/DatabaseAlias.h"
 #include "app/core/Clock.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/DateTexts.h"
 #include "app/core/SqlConnection.h"
 #include "bench/startup/Console.h"
@@ -48,7 +49,8 @@ int main(int argc, char *argv[])
         args.remove(at, 2);
     }
     if (args.size() != 1 || args[0].startsWith('-') || runs < 1)
-        return fail("usage: bench_status [--runs N] APPDIR   (APPDIR made by kinetrum_make_club)");
+        return fail("usage: bench_status [--runs N] APPDIR   (APPDIR made by kinetrum_make_club, or an alias "
+                    "to a server)");
 
     AppFolders::setAppDir(args[0]);
     const DatabaseAlias alias = readDatabaseAlias("Quorvel2");

@@ -20,6 +20,59 @@ const QStringList Kinds{"일반회원", "기간회원", "쿠폰회원"};
 // Every table that repeats a member's number and name.
 const QStringList NameCopies{"Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit"};
 const QStringList MemberRows{"RacaUsed", "Registry", "Inout", "Inout3", "Visit"};
+const QString NumberInUseText = QStringLiteral("이미 있는 번호입니다.\r\r다른 번호를 입력하세요");
+// Desks making members at once rarely meet more than once or twice.
+constexpr int NumberingTries = 5;
+
+enum class Confirmed
+{
+    Yes,
+    NumberInUse,
+    No
+};
+
+// Whether a stored member has the number of the new member being posted: the
+// unique index refused it because another desk stored it first.
+bool numberTaken(const DataTable *members)
+{
+    const QVariant gono = members->value("Gono");
+    if (members->state() != DataTable::State::Insert || gono.isNull())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(members->connectionName(), false));
+    return runStatement(q, "SELECT 1 FROM Gomast WHERE Gono = ?", {gono}) && q.next();
+}
+
+Confirmed confirm(DataTable *members, QString *error)
+{
+    bool posted = false;
+    const bool confirmed = inTransaction(members->connectionName(), error, [&] {
+        QSqlQuery q(QSqlDatabase::database(members->connectionName(), false));
+        const QVariant gono = members->value("Gono");
+        const QVariant name = members->value("Name");
+        if (!gono.isNull()) {
+            for (const QString &table : NameCopies)
+                if (!runStatement(q, QString("UPDATE %1 SET Name = ? WHERE Gono = ?").arg(table),
+                                  {name, gono}, error))
+                    return false;
+        }
+        if (!members->post()) {
+            *error = members->lastError();
+            return false;
+        }
+        posted = true;
+        return true;
+    });
+    if (confirmed)
+        return Confirmed::Yes;
+    // The posted row went back with the transaction: the table shows what is stored.
+    if (posted)
+        members->refresh();
+    else if (numberTaken(members)) {
+        *error = NumberInUseText;
+        return Confirmed::NumberInUse;
+    }
+    return Confirmed::No;
+}
 
 } // namespace
 
@@ -93,28 +146,23 @@ QString statusOnConfirm(const QString &kind, const QString &startDate, const QSt
 
 bool confirmMember(DataTable *members, QString *error)
 {
-    bool posted = false;
-    const bool confirmed = inTransaction(members->connectionName(), error, [&] {
-        QSqlQuery q(QSqlDatabase::database(members->connectionName(), false));
-        const QVariant gono = members->value("Gono");
-        const QVariant name = members->value("Name");
-        if (!gono.isNull()) {
-            for (const QString &table : NameCopies)
-                if (!runStatement(q, QString("UPDATE \"%1\" SET Name = ? WHERE Gono = ?").arg(table),
-                                  {name, gono}, error))
-                    return false;
-        }
-        if (!members->post()) {
+    return confirm(members, error) == Confirmed::Yes;
+}
+
+bool confirmNumberedMember(DataTable *members, double readEnd, QString *error)
+{
+    for (int tries = 1;; ++tries) {
+        const Confirmed confirmed = confirm(members, error);
+        if (confirmed != Confirmed::NumberInUse || tries == NumberingTries)
+            return confirmed == Confirmed::Yes;
+        const std::optional<QString> next = nextMemberNumber(members->connectionName(), readEnd, error);
+        if (!next)
+            return false;
+        if (!members->setValue("Gono", *next)) {
             *error = members->lastError();
             return false;
         }
-        posted = true;
-        return true;
-    });
-    // The posted row went back with the transaction: the table shows what is stored.
-    if (!confirmed && posted)
-        members->refresh();
-    return confirmed;
+    }
 }
 
 bool deleteMember(const QString &connectionName, qint64 memberKey, QString *error)
@@ -132,14 +180,13 @@ bool deleteMember(const QString &connectionName, qint64 memberKey, QString *erro
         if (!gono.isNull()) {
             if (!runStatement(
                     q,
-                    QString(
-                        "UPDATE \"%1\" SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
-                        "prePay = 0, Status = 0 WHERE Gono = ?")
+                    QString("UPDATE %1 SET Gono = NULL, Name = NULL, sDate = NULL, eDate = NULL, Pay = 0, "
+                            "prePay = 0, Status = 0 WHERE Gono = ?")
                         .arg(lockers),
                     {gono}, error))
                 return false;
             for (const QString &table : MemberRows)
-                if (!runStatement(q, QString("DELETE FROM \"%1\" WHERE Gono = ?").arg(table), {gono}, error))
+                if (!runStatement(q, QString("DELETE FROM %1 WHERE Gono = ?").arg(table), {gono}, error))
                     return false;
         }
         return runStatement(q, "DELETE FROM Gomast WHERE No = ?", {memberKey}, error);

@@ -26,8 +26,14 @@ QString statusOnConfirm(const QString &kind, const QString &startDate, const QSt
 bool isMemberKind(const QString &kind);
 
 // Posts the member being edited and writes its name into every table that
-// repeats it, in one transaction. On failure the row stays in edit state.
+// repeats it, in one transaction. On failure the row stays in its edit or
+// append state; a new member whose number another member has is refused with
+// "이미 있는 번호입니다.".
 bool confirmMember(app::DataTable *members, QString *error);
+// The same for a new member numbered by nextMemberNumber: when another desk
+// stored that number first, the member takes the next free one and is posted
+// again, a few times over.
+bool confirmNumberedMember(app::DataTable *members, double readEnd, QString *error);
 
 // Deletes a member with every row of theirs and frees their locker, in one transaction.
 bool deleteMember(const QString &connectionName, qint64 memberKey, QString *error);

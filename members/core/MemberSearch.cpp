@@ -1,5 +1,6 @@
 #include "members/core/MemberSearch.h"
 
+#include "app/core/SqlDialect.h"
 #include "app/core/SqlStatement.h"
 
 #include <QSqlDatabase>
@@ -22,16 +23,13 @@ std::optional<QList<FoundMember>> findMembers(const QString &connectionName, Sea
     const char *field = by == SearchBy::HomePhone     ? "Tel1"
                         : by == SearchBy::MobilePhone ? "HandPhone"
                                                       : "Name";
-    QString escaped = text;
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!runStatement(
-            q,
-            QString("SELECT Gono, Name, Tel1, HandPhone FROM Gomast WHERE %1 LIKE ? ESCAPE '\\' "
-                    "ORDER BY Gono")
-                .arg(field),
-            {'%' + escaped + '%'}, error))
+    if (!runStatement(q,
+                      QString("SELECT Gono, Name, Tel1, HandPhone FROM Gomast WHERE %1 ORDER BY Gono")
+                          .arg(SqlDialect::containsSql(db, field)),
+                      {SqlDialect::containsPattern(text)}, error))
         return std::nullopt;
     QList<FoundMember> found;
     while (q.next())
@@ -54,8 +52,7 @@ std::optional<qint64> memberKeyByNumber(const QString &connectionName, const QSt
 {
     error->clear();
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    if (!runStatement(q, "SELECT No FROM Gomast WHERE Gono = ? ORDER BY Gono LIMIT 1", {gono},
-                      error) ||
+    if (!runStatement(q, "SELECT No FROM Gomast WHERE Gono = ? ORDER BY Gono LIMIT 1", {gono}, error) ||
         !q.next())
         return std::nullopt;
     return q.value(0).toLongLong();

@@ -1,7 +1,10 @@
 #include "members/core/PostalLookup.h"
 
 #include "app/core/FreeQuery.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/TDm.h"
 
+#include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStringList>
@@ -21,9 +24,11 @@ QString PostalRow::addressLine1() const
 
 bool searchPostalCodes(FreeQuery *query, const QString &placeName, QString *error)
 {
-    query->setSql("SELECT " + postalColumns().join(", ") +
-                  " FROM Zipcode WHERE Dong LIKE :pattern ORDER BY Num");
-    query->bindValue("pattern", '%' + placeName + '%');
+    // The text's own % and _ stay wildcards; letters match alike on either back end.
+    const QSqlDatabase db = QSqlDatabase::database(TDm::ConnectionName, false);
+    query->setSql("SELECT " + postalColumns().join(", ") + " FROM Zipcode WHERE " +
+                  SqlDialect::containsSql(db, "Dong", ":pattern") + " ORDER BY Num");
+    query->bindValue("pattern", '%' + QString(placeName).replace('\\', "\\\\") + '%');
     if (query->open())
         return true;
     if (error)

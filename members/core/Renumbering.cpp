@@ -53,7 +53,7 @@ bool renumberMember(const QString &connectionName, qint64 memberKey, const QStri
     }
     if (!oldGono.isNull()) {
         for (const QString &table : NumberedTables)
-            if (!runStatement(q, QString("UPDATE \"%1\" SET Gono = ? WHERE Gono = ?").arg(table),
+            if (!runStatement(q, QString("UPDATE %1 SET Gono = ? WHERE Gono = ?").arg(table),
                               {newGono, oldGono}, error))
                 return false;
     }

@@ -285,6 +285,9 @@ void TFrmCustomer::FormActivate()
     DBGridCust->setFocus();
     enableActions();
     Cards->WedgeBuffer.clear();
+    // What the other desks changed meanwhile; each table stays on its row, the details follow the member.
+    for (DataTable *table : {Dm->DbGomast, Dm->DbInout2})
+        table->refresh();
     RefreshCounts();
 }
 

@@ -262,9 +262,24 @@ void TFrmGoInput::btnOkClick()
         !members->setValue("StartDate", edtStartDate->text()) ||
         !members->setValue("EndDate", edtEndDate->text()) ||
         !members->setValue("Status", statusOnConfirm(kind, edtStartDate->text(), edtEndDate->text(),
-                                                     members->number("Jancount"), Clock::today())) ||
-        !confirmMember(members, &error)) {
+                                                     members->number("Jancount"), Clock::today()))) {
         Msg::error(this, error.isEmpty() ? members->lastError() : error);
+        return;
+    }
+    const QString shownNumber = members->text("Gono");
+    const bool numbered = !m_madeNumber.isEmpty() && shownNumber == m_madeNumber;
+    const bool confirmed = numbered ? confirmNumberedMember(members, Dm->DbSetUp->number("ReadEnd"), &error)
+                                    : confirmMember(members, &error);
+    if (numbered && members->text("Gono") != shownNumber) {
+        m_madeNumber = members->text("Gono");
+        edtGono->setText(m_madeNumber);
+        if (confirmed)
+            Msg::information(this, QString("다른 곳에서 회원번호 %1을(를) 먼저 등록하여 이 회원은 %2 번으로 "
+                                           "등록했습니다.")
+                                       .arg(shownNumber, m_madeNumber));
+    }
+    if (!confirmed) {
+        Msg::error(this, error);
         return;
     }
     accept();
@@ -282,7 +297,7 @@ void TFrmGoInput::btnChangeClick()
         m_binder.load();
 }
 
-bool TFrmGoInput::appendNew(QWidget *parent, const QString &gono, const QString &name)
+bool TFrmGoInput::appendNew(QWidget *parent, const QString &gono, const QString &name, bool madeNumber)
 {
     QString error;
     if (!appendNewMember(Dm->DbGomast, gono, name, Clock::today(), &error)) {
@@ -290,6 +305,8 @@ bool TFrmGoInput::appendNew(QWidget *parent, const QString &gono, const QString 
         return false;
     }
     TFrmGoInput form(parent);
+    if (madeNumber)
+        form.m_madeNumber = gono;
     return form.exec() == QDialog::Accepted;
 }
 
@@ -342,12 +359,12 @@ bool AddMember(QWidget *parent, const QString &name)
         Msg::error(parent, error);
         return false;
     }
-    return TFrmGoInput::appendNew(parent, *gono, name);
+    return TFrmGoInput::appendNew(parent, *gono, name, true);
 }
 
 bool AddCardMember(QWidget *parent, const QString &cardNumber)
 {
-    return TFrmGoInput::appendNew(parent, cardNumber, QString());
+    return TFrmGoInput::appendNew(parent, cardNumber, QString(), false);
 }
 
 } // namespace members

@@ -24,8 +24,10 @@ class TFrmGoInput : public app::EntryForm
 public:
     explicit TFrmGoInput(QWidget *parent = nullptr);
 
-    // A new member with this number and name, joined today.
-    static bool appendNew(QWidget *parent, const QString &gono, const QString &name);
+    // A new member with this number and name, joined today. A number made by
+    // nextMemberNumber (`madeNumber`) moves on to the next free one when
+    // another desk stores it first; a card's number is kept as read.
+    static bool appendNew(QWidget *parent, const QString &gono, const QString &name, bool madeNumber);
     static bool editCurrent(QWidget *parent);
 
     QTabWidget *PageControl = nullptr;
@@ -93,6 +95,7 @@ private:
 
     app::FieldBinder m_binder;
     app::TSolarLunar m_converter{true};
+    QString m_madeNumber; // the number nextMemberNumber gave the new member, if it did
 };
 
 // A new member with the next member number and the typed name, then the form.

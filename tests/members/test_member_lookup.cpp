@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 
 using namespace app;
 using namespace members;
@@ -73,6 +74,9 @@ private slots:
         QTest::newRow("percent is literal") << int(SearchBy::Name) << "%" << QStringList{"00003"};
         QTest::newRow("underscore is literal") << int(SearchBy::Name) << "_" << QStringList{};
         QTest::newRow("nothing matches") << int(SearchBy::HomePhone) << "999" << QStringList{};
+        QTest::newRow("letters without case")
+            << int(SearchBy::Name) << "kim" << QStringList{"00004", "00005"};
+        QTest::newRow("backslash is literal") << int(SearchBy::Name) << "\\" << QStringList{"00005"};
     }
     void search()
     {
@@ -84,7 +88,8 @@ private slots:
         exec(dm->Database,
              "INSERT INTO Gomast (Gono, Name, Tel1, HandPhone) VALUES "
              "('00003', '100%', '02-123', '011-0100'), ('00001', '홍길동', '02-777', '010-1234'), "
-             "('00002', '길순', '031-555', '016-2222')");
+             "('00002', '길순', '031-555', '016-2222'), ('00004', 'KIM Sun', NULL, NULL), "
+             "('00005', 'Kim\\Ho', NULL, NULL)");
         QString error;
         const auto members = findMembers(TDm::ConnectionName, SearchBy(by), cleanSearchText(typed), &error);
         QVERIFY2(members.has_value(), qPrintable(error));
@@ -92,6 +97,25 @@ private slots:
         for (const FoundMember &m : *members)
             numbers << m.gono;
         QCOMPARE(numbers, found);
+    }
+
+    // Korean names in dictionary order, Latin letters without case before them, on either back end.
+    void namesInOneOrder()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        const QStringList ordered{"123", "Abc", "abd", "ABE", "가", "가나", "각", "나", "힣"};
+        QStringList shuffled = ordered;
+        std::reverse(shuffled.begin(), shuffled.end());
+        std::swap(shuffled[2], shuffled[6]);
+        for (const QString &name : shuffled)
+            exec(dm->Database, QString("INSERT INTO Gomast (Name) VALUES ('%1')").arg(name));
+        DataTable *members = dm->DbGomast;
+        QVERIFY(members->setIndexName("IName"));
+        QStringList names;
+        for (members->first(); !members->eof(); members->next())
+            names << members->text("Name");
+        QCOMPARE(names, ordered);
     }
 
     void searchText()
@@ -146,8 +170,7 @@ private slots:
                             QString("SELECT Gono FROM %1 WHERE Gono <> '00013' ORDER BY Gono").arg(table)),
                      QStringList{"00100"});
         QCOMPARE(column(dm->Database, "SELECT Gono FROM Raca WHERE RacaNo = 4"), QStringList{"00013"});
-        QCOMPARE(column(dm->Database, "SELECT imgpath FROM Gomast WHERE No = 1"),
-                 QStringList{"00100.jpg"});
+        QCOMPARE(column(dm->Database, "SELECT imgpath FROM Gomast WHERE No = 1"), QStringList{"00100.jpg"});
         QVERIFY(!QFile::exists(dm->photoFolder() + "/00012.jpg"));
         QFile moved(dm->photoFolder() + "/00100.jpg");
         QVERIFY(moved.open(QIODevice::ReadOnly));
@@ -187,7 +210,8 @@ private slots:
         exec(dm->Database,
              "CREATE TABLE Guard (Gono TEXT REFERENCES Gomast(Gono) DEFERRABLE INITIALLY DEFERRED)");
         exec(dm->Database, "CREATE UNIQUE INDEX GuardParent ON Gomast (Gono)");
-        exec(dm->Database, "PRAGMA foreign_keys = ON");
+        if (!TestAppDir::onServer()) // a server always checks them
+            exec(dm->Database, "PRAGMA foreign_keys = ON");
         exec(dm->Database, "INSERT INTO Guard VALUES ('00012')");
         const QStringList before = numbersEverywhere(dm->Database);
         QString error;

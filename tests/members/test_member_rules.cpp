@@ -85,11 +85,12 @@ private slots:
         ReaderConnection other(dir.dataDir());
         QCOMPARE(
             other
-                .scalar(
-                    "SELECT Gono || Name || Gubun || Status || FirstDate || LastDate || Dmto || Dmyn || "
-                    "'[' || StartDate || EndDate || ']' || Incount || Jancount || MiPay || Nai FROM Gomast")
+                .scalar("SELECT Gono || Name || Gubun || Status || FirstDate || LastDate || Dmto || Dmyn || "
+                        "'[' || StartDate || EndDate || ']' || CAST(Incount AS INTEGER) || CAST(Jancount AS "
+                        "INTEGER) || "
+                        "CAST(MiPay AS INTEGER) || CAST(Nai AS INTEGER) FROM Gomast")
                 .toString(),
-            "00001홍길동기간회원F2024-03-152024-03-15자택발송함[  ]0.00.00.00.0");
+            "00001홍길동기간회원F2024-03-152024-03-15자택발송함[  ]0000");
     }
 
     void statusOnConfirm_data()
@@ -150,14 +151,10 @@ private slots:
         ReaderConnection other(dir.dataDir());
         for (const char *table :
              {"Gomast", "Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit"}) {
-            QCOMPARE(
-                other.scalar(QString("SELECT group_concat(Name) FROM %1 WHERE Gono = '00007'").arg(table))
-                    .toString(),
-                "홍길순");
-            QVERIFY(
-                !other.scalar(QString("SELECT group_concat(Name) FROM %1 WHERE Gono = '00008'").arg(table))
-                     .toString()
-                     .contains("홍길순"));
+            const QString rows = QString("SELECT count(*) FROM %1 WHERE Gono = '%2' AND Name %3 '홍길순'");
+            QVERIFY(other.scalar(rows.arg(table, "00007", "=")).toInt() > 0);
+            QCOMPARE(other.scalar(rows.arg(table, "00007", "IS DISTINCT FROM")).toInt(), 0);
+            QCOMPARE(other.scalar(rows.arg(table, "00008", "=")).toInt(), 0);
         }
     }
 
@@ -215,11 +212,13 @@ private slots:
         }
         QCOMPARE(
             other
-                .scalar(QString("SELECT coalesce(Gono, '') || coalesce(Name, '') || coalesce(sDate, '') || "
-                                "Pay || prePay || Status FROM %1 WHERE RacaNo = 12")
-                            .arg(freedBank))
+                .scalar(
+                    QString(
+                        "SELECT coalesce(Gono, '') || coalesce(Name, '') || coalesce(sDate, '') || "
+                        "CAST(Pay AS INTEGER) || CAST(prePay AS INTEGER) || Status FROM %1 WHERE RacaNo = 12")
+                        .arg(freedBank))
                 .toString(),
-            "0.00.00");
+            "000");
         QCOMPARE(other.scalar(QString("SELECT Gono FROM %1 WHERE RacaNo = 12").arg(keptBank)).toString(),
                  "00007");
         QCOMPARE(other.scalar("SELECT Gono FROM Raca WHERE RacaNo = 13").toString(), "00008");
@@ -230,9 +229,9 @@ private slots:
         QTest::addColumn<QString>("gono");
         QTest::addColumn<QString>("counts");
         QTest::newRow("coupon member gets the use back") << "00007"
-                                                         << "4.0/3.0";
+                                                         << "4/3";
         QTest::newRow("period member") << "00008"
-                                       << "2.0/0.0";
+                                       << "2/0";
     }
     void deleteVisit()
     {
@@ -248,10 +247,12 @@ private slots:
                                      dm->DbGomast->currentKey(), &error));
         ReaderConnection other(dir.dataDir());
         QCOMPARE(other.count("Visit"), 1);
-        QTEST(
-            other.scalar(QString("SELECT Incount || '/' || Jancount FROM Gomast WHERE Gono = '%1'").arg(gono))
-                .toString(),
-            "counts");
+        QTEST(other
+                  .scalar(QString("SELECT CAST(Incount AS INTEGER) || '/' || CAST(Jancount AS INTEGER) FROM "
+                                  "Gomast WHERE Gono = '%1'")
+                              .arg(gono))
+                  .toString(),
+              "counts");
     }
 
     void counts()

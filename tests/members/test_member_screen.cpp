@@ -182,6 +182,69 @@ private slots:
         QCOMPARE(dm->DbGomast->state(), DataTable::State::Browse);
     }
 
+    // The screen shows what another desk changed when it is activated again.
+    void activationShowsOtherDesks()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database, "INSERT INTO Gomast (Gono, Name) VALUES ('00001', '홍길동'), ('00002', '김철수')");
+        dm->DbGomast->refresh();
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        screen.show();
+        QVERIFY(dm->DbGomast->locate("Gono", "00002"));
+        QCOMPARE(screen.DBGridVisit->model()->rowCount(), 0);
+
+        ReaderConnection other(dir.dataDir());
+        other.exec("UPDATE Gomast SET Name = '김영수' WHERE Gono = '00002'");
+        other.exec("INSERT INTO Visit (Gono, InDate) VALUES ('00002', '2024-03-15')");
+        other.exec("INSERT INTO Gomast (Gono, Name) VALUES ('00000', '박민수')");
+        screen.FormActivate();
+        QCOMPARE(dm->DbGomast->text("Gono"), "00002");
+        QCOMPARE(dm->DbGomast->text("Name"), "김영수");
+        QCOMPARE(dm->DbGomast->recordCount(), 3);
+        QCOMPARE(screen.DBGridVisit->model()->rowCount(), 1);
+        QCOMPARE(screen.lblTotal->text(), "3");
+        QCOMPARE(messages.shown, QStringList());
+    }
+
+    // Another desk stores the new member's number while the form is open.
+    void numberTakenByAnotherDesk()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        ScriptedMessages messages;
+        ReaderConnection other(dir.dataDir());
+        messages.answerInput("홍길동");
+        onNextModal<TFrmGoInput>([&](TFrmGoInput &form) {
+            QCOMPARE(form.edtGono->text(), "00001");
+            other.exec("INSERT INTO Gomast (Gono, Name) VALUES ('00001', '김철수'), ('00002', '이영희')");
+            form.btnOkClick();
+            QVERIFY(!form.isVisible());
+        });
+        QVERIFY(AddMember(nullptr, "홍길동"));
+        QCOMPARE(messages.shown.last(),
+                 "다른 곳에서 회원번호 00001을(를) 먼저 등록하여 이 회원은 00003 번으로 등록했습니다.");
+        QCOMPARE(other.scalar("SELECT Name FROM Gomast WHERE Gono = '00003'").toString(), "홍길동");
+        QCOMPARE(other.count("Gomast"), 3);
+
+        // A card's number is the member's: when it is taken, the form stays with what was typed.
+        onNextModal<TFrmGoInput>([&](TFrmGoInput &form) {
+            form.edtName->setText("박민수");
+            other.exec("INSERT INTO Gomast (Gono, Name) VALUES ('C77', '최지우')");
+            form.btnOkClick();
+            QCOMPARE(messages.shown.last(), "이미 있는 번호입니다.\r\r다른 번호를 입력하세요");
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.edtName->text(), "박민수");
+            QCOMPARE(dm->DbGomast->state(), DataTable::State::Insert);
+            QCOMPARE(dm->DbGomast->text("Name"), "박민수");
+            form.btnCancel->click();
+        });
+        QVERIFY(!AddCardMember(nullptr, "C77"));
+        QCOMPARE(other.scalar("SELECT Name FROM Gomast WHERE Gono = 'C77'").toString(), "최지우");
+        QCOMPARE(other.count("Gomast"), 4);
+    }
+
     void overLongTextIsRefusedNotCut()
     {
         TestAppDir dir;
@@ -308,10 +371,11 @@ private slots:
         QVERIFY(!form.isVisible());
         ReaderConnection other(dir.dataDir());
         QCOMPARE(other
-                     .scalar("SELECT Juno || Sex || BirthDay || bEm || yBirthDay || Nai || Status || Post1 "
+                     .scalar("SELECT Juno || Sex || BirthDay || bEm || yBirthDay || CAST(Nai AS INTEGER) || "
+                             "Status || Post1 "
                              "FROM Gomast")
                      .toString(),
-                 "750309-2000009여1975-03-09음2024-04-1750.0True135-080");
+                 "750309-2000009여1975-03-09음2024-04-1750True135-080");
     }
 
     void entryFormEnterOrder_data()
@@ -531,7 +595,8 @@ private slots:
         messages.answerYes();
         press(screen.DBGridRegistry);
         QCOMPARE(other.count("Registry"), 0);
-        QCOMPARE(member("OutPay || ' ' || MiPay || ' ' || Status"), "105000.0 20000.0 False");
+        QCOMPARE(member("CAST(OutPay AS INTEGER) || ' ' || CAST(MiPay AS INTEGER) || ' ' || Status"),
+                 "105000 20000 False");
         QCOMPARE(screen.lblPeriod->text(), "0");
 
         // The newest ledger row first: the payment, then the sale spent from points.
@@ -540,13 +605,15 @@ private slots:
         QCOMPARE(messages.shown.last(), "상품 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
         QCOMPARE(member("MiPay"), "40000");
         press(screen.DBGridInout);
-        QCOMPARE(member("OutPay || ' ' || BonusJanPay"), "100000.0 0.0");
+        QCOMPARE(member("CAST(OutPay AS INTEGER) || ' ' || CAST(BonusJanPay AS INTEGER)"), "100000 0");
         QCOMPARE(other.count("Inout"), 0);
 
         messages.answerYes();
         press(screen.DBGridInout3);
         QCOMPARE(messages.shown.last(), "쿠폰 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
-        QCOMPARE(member("OutPay || ' ' || Outcount || ' ' || Jancount"), "0.0 0.0 0.0");
+        QCOMPARE(member("CAST(OutPay AS INTEGER) || ' ' || CAST(Outcount AS INTEGER) || ' ' || CAST(Jancount "
+                        "AS INTEGER)"),
+                 "0 0 0");
         QCOMPARE(screen.DetailPanel->edtOutPay->text(), "0");
     }
 

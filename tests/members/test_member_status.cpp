@@ -5,6 +5,7 @@
 #include "app/core/TDm.h"
 #include "members/core/MemberStatus.h"
 #include "tests/support/ReaderConnection.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/TestAppDir.h"
 
 #include <QFile>
@@ -75,8 +76,19 @@ private slots:
         QTest::newRow("earliest running start counts")
             << "2024-03-15" << QVariant("기간회원") << QVariant()
             << QList<Registration>{{"2024-03-01", "2024-03-20"}, {"2024-04-01", "2024-04-30"}} << "True";
+        QTest::newRow("running without a start")
+            << "2024-03-15" << QVariant("기간회원") << QVariant()
+            << QList<Registration>{{"", "2024-03-31"}, {"2024-01-01", "2024-02-28"}} << "True";
+        QTest::newRow("running without a start, another starting later")
+            << "2024-03-15" << QVariant("기간회원") << QVariant()
+            << QList<Registration>{{"", "2024-03-31"}, {"2024-03-20", "2024-04-30"}} << "False";
+        QTest::newRow("running without a start, another started")
+            << "2024-03-15" << QVariant("기간회원") << QVariant()
+            << QList<Registration>{{"", "2024-03-31"}, {"2024-03-01", "2024-04-30"}} << "True";
         QTest::newRow("coupon with none left")
             << "2024-03-15" << QVariant("쿠폰회원") << QVariant(0.0) << QList<Registration>() << "False";
+        QTest::newRow("coupon with half a use")
+            << "2024-03-15" << QVariant("쿠폰회원") << QVariant(0.5) << QList<Registration>() << "False";
         QTest::newRow("coupon with 3")
             << "2024-03-15" << QVariant("쿠폰회원") << QVariant(3.0) << QList<Registration>() << "True";
         QTest::newRow("coupon empty count")
@@ -115,29 +127,75 @@ private slots:
         QCOMPARE(steps.last(), std::make_pair(2, 2));
     }
 
-    void manyMembersInChunks()
+    // Numbers differing only in letter case are one member, on either back end.
+    void numberCaseDoesNotMatter()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        addMember(dm->Database, "a100", "기간회원", QVariant(), {});
+        QSqlQuery q(dm->Database);
+        QVERIFY(q.exec(
+            "INSERT INTO Registry (Gono, StartDate, EndDate) VALUES ('A100', '2024-03-01', '2024-03-31')"));
+        QString error;
+        QVERIFY2(refreshMemberStatus(TDm::ConnectionName, QDate(2024, 3, 15), {}, &error), qPrintable(error));
+        QCOMPARE(ReaderConnection(dir.dataDir()).scalar("SELECT Status FROM Gomast").toString(), "True");
+    }
+
+    void manyMembers()
     {
         TestAppDir dir;
         TDm *dm = dir.openDm();
         QSqlQuery q(dm->Database);
         QVERIFY(q.exec(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
-            "INSERT INTO Gomast (Gono, Gubun, Jancount) SELECT printf('%05d', i), "
+            "INSERT INTO Gomast (Gono, Gubun, Jancount) SELECT CAST(100000 + i AS TEXT), "
             "CASE i % 3 WHEN 0 THEN '일반회원' WHEN 1 THEN '쿠폰회원' ELSE '기간회원' END, i % 2 FROM n"));
         QString error;
-        int calls = 0, last = 0;
+        QList<std::pair<int, int>> steps;
         QVERIFY(refreshMemberStatus(
             TDm::ConnectionName, QDate(2024, 3, 15),
-            [&](int done, int) {
-                ++calls;
-                last = done;
+            [&](int done, int total) {
+                steps.append({done, total});
             },
             &error));
-        QVERIFY(calls >= 3);
-        QCOMPARE(last, 12000);
+        QCOMPARE(steps.last(), std::make_pair(12000, 12000));
         ReaderConnection other(dir.dataDir());
         QCOMPARE(other.scalar("SELECT count(*) FROM Gomast WHERE Status IS NULL").toInt(), 0);
         QCOMPARE(other.scalar("SELECT count(*) FROM Gomast WHERE Status = 'Anyall'").toInt(), 4000);
+        QCOMPARE(other.scalar("SELECT count(*) FROM Gomast WHERE Status = 'True'").toInt(), 2000);
+    }
+
+    // A status that stays is not written, and a refused write leaves every status as it was.
+    void writesOnlyChangesAndAllOrNothing()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        addMember(dm->Database, "00001", "일반회원", QVariant(), {}, "Anyall");
+        addMember(dm->Database, "00002", "쿠폰회원", QVariant(2.0), {}, "False");
+        addMember(dm->Database, "00003", "쿠폰회원", QVariant(0.0), {}, "True");
+        QVERIFY(refuseWrites(dm->Database, "keep_first", "UPDATE", "Gomast", "stays as it is",
+                             "NEW.Gono = '00001'"));
+        QString error;
+        QVERIFY2(refreshMemberStatus(TDm::ConnectionName, QDate(2024, 3, 15), {}, &error), qPrintable(error));
+        ReaderConnection other(dir.dataDir());
+        const QString statuses = "SELECT Status FROM Gomast ORDER BY Gono";
+        auto read = [&] {
+            QStringList all;
+            for (QSqlQuery r = other.exec(statuses); r.next();)
+                all << r.value(0).toString();
+            return all;
+        };
+        QCOMPARE(read(), QStringList({"Anyall", "True", "False"}));
+
+        QVERIFY(allowWrites(dm->Database, "keep_first", "Gomast"));
+        QSqlQuery q(dm->Database);
+        QVERIFY(q.exec("UPDATE Gomast SET Jancount = 0 WHERE Gono = '00002'"));
+        QVERIFY(q.exec("UPDATE Gomast SET Jancount = 5 WHERE Gono = '00003'"));
+        QVERIFY(
+            refuseWrites(dm->Database, "keep_third", "UPDATE", "Gomast", "refused", "NEW.Gono = '00003'"));
+        QVERIFY(!refreshMemberStatus(TDm::ConnectionName, QDate(2024, 3, 15), {}, &error));
+        QVERIFY2(error.contains("refused"), qPrintable(error));
+        QCOMPARE(read(), QStringList({"Anyall", "True", "False"}));
     }
 
     void emptyTableDoesNothing()

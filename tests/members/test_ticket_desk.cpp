@@ -64,8 +64,9 @@ private slots:
         });
         QTest::keyClick(screen.DBGridCust, Qt::Key_F2);
         QCOMPARE(messages.shown, QStringList());
-        QCOMPARE(ReaderConnection(dir.dataDir()).scalar("SELECT su || ' ' || OutPay FROM Inout2"),
-                 "2.0 10000.0");
+        QCOMPARE(ReaderConnection(dir.dataDir())
+                     .scalar("SELECT CAST(su AS INTEGER) || ' ' || CAST(OutPay AS INTEGER) FROM Inout2"),
+                 "2 10000");
         QCOMPARE(screen.DBGridInout2->model()->rowCount(), 1);
     }
 
@@ -95,8 +96,9 @@ private slots:
 
         messages.answerYes();
         QTest::keyClick(screen.DBGridInout2, Qt::Key_Delete);
-        QCOMPARE(disk.scalar("SELECT group_concat(GDate) FROM Inout2"), "2024-03-14");
-        QCOMPARE(disk.scalar("SELECT OutPay || ' ' || MiPay FROM Gomast"), "90000.0 10000.0");
+        QCOMPARE(disk.scalar("SELECT min(GDate) || '/' || count(*) FROM Inout2"), "2024-03-14/1");
+        QCOMPARE(disk.scalar("SELECT CAST(OutPay AS INTEGER) || ' ' || CAST(MiPay AS INTEGER) FROM Gomast"),
+                 "90000 10000");
         QCOMPARE(screen.DBGridInout2->model()->rowCount(), 1);
     }
 };

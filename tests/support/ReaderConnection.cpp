@@ -36,6 +36,11 @@ ReaderConnection::~ReaderConnection()
     QSqlDatabase::removeDatabase(Name);
 }
 
+QSqlDatabase ReaderConnection::database() const
+{
+    return QSqlDatabase::database(Name);
+}
+
 QSqlQuery ReaderConnection::exec(const QString &sql) const
 {
     QSqlQuery q(QSqlDatabase::database(Name));
@@ -56,6 +61,14 @@ QStringList ReaderConnection::columns(const QString &table) const
 int ReaderConnection::count(const QString &table) const
 {
     return scalar("SELECT count(*) FROM " + Schema::sqlName(table)).toInt();
+}
+
+QStringList ReaderConnection::column(const QString &sql) const
+{
+    QStringList values;
+    for (QSqlQuery q = exec(sql); q.next();)
+        values << q.value(0).toString();
+    return values;
 }
 
 QVariant ReaderConnection::scalar(const QString &sql) const

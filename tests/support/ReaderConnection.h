@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -12,8 +13,11 @@ public:
     explicit ReaderConnection(const QString &dataDir);
     ~ReaderConnection();
 
+    QSqlDatabase database() const;
     QSqlQuery exec(const QString &sql) const;
     QStringList columns(const QString &table) const;
     int count(const QString &table) const;
     QVariant scalar(const QString &sql) const;
+    // Every row's first value, in the query's order.
+    QStringList column(const QString &sql) const;
 };

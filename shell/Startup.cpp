@@ -2,6 +2,7 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/SingleInstance.h"
+#include "app/core/SqlConnection.h"
 #include "app/core/StorageErrors.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
@@ -62,11 +63,32 @@ bool Startup::prepare()
     m_splash = std::make_unique<TFrmSplash>();
     m_splash->show();
     QApplication::processEvents();
-    QString error = CreateTables();
-    if (error.isEmpty())
-        error = UpgradeTables();
-    if (!error.isEmpty())
-        return fail(error);
+    QString error;
+    // A server that cannot be reached may be starting, or its network coming back: the desk waits for the
+    // operator.
+    while (!openData(&error)) {
+        if (!SqlConnection::isUnreachable(error))
+            return fail(error);
+        m_splash->hide();
+        if (!Msg::warningQuestion(nullptr, error + "\r\r다시 연결할까요?")) {
+            m_exitCode = 1;
+            return false;
+        }
+        m_splash->show();
+        QApplication::processEvents();
+    }
+    m_main = std::make_unique<TFrmMain>();
+    m_splash.reset();
+    return true;
+}
+
+bool Startup::openData(QString *error)
+{
+    *error = CreateTables();
+    if (error->isEmpty())
+        *error = UpgradeTables();
+    if (!error->isEmpty())
+        return false;
     QApplication::setApplicationName("키네트럼");
 
     // A read may fail while a grid paints: the message waits until the paint is over.
@@ -77,11 +99,11 @@ bool Startup::prepare()
     });
     m_dm = std::make_unique<TDm>();
     Dm = m_dm.get();
-    if (!m_dm->DataModuleCreate(&error))
-        return fail(error);
-    m_main = std::make_unique<TFrmMain>();
-    m_splash.reset();
-    return true;
+    if (m_dm->DataModuleCreate(error))
+        return true;
+    Dm = nullptr;
+    m_dm.reset();
+    return false;
 }
 
 void Startup::login()

@@ -33,6 +33,8 @@ public:
 
 private:
     bool fail(const QString &message);
+    // The table passes and the data module; false with the reason.
+    bool openData(QString *error);
 
     std::unique_ptr<app::SingleInstance> m_instance;
     std::unique_ptr<TFrmSplash> m_splash;

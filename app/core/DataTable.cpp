@@ -1,7 +1,7 @@
 #include "app/core/DataTable.h"
 
+#include "app/core/SqlDialect.h"
 #include "app/core/SqlStatement.h"
-
 #include "app/core/StorageErrors.h"
 
 #include <QSqlDatabase>
@@ -83,9 +83,10 @@ QString DataTable::orderSql() const
     const IndexDef *index = m_def.index(m_indexName);
     if (!index)
         return keySql();
+    const Backend backend = SqlDialect::backendOf(QSqlDatabase::database(m_connection, false));
     QStringList parts;
     for (const IndexPart &p : index->parts)
-        parts << quoted(p.field) + (p.descending ? " DESC" : "");
+        parts << SqlDialect::orderTerm(backend, quoted(p.field), p.descending);
     return parts.join(", ") + ", " + keySql();
 }
 
@@ -438,12 +439,13 @@ bool DataTable::post()
             setState(State::Browse);
             return true;
         }
-        sql = QString("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(quoted(m_def.name), names.join(" = ?, "), keySql());
+        sql = QString("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                  .arg(quoted(m_def.name), names.join(" = ?, "), keySql());
         values << key;
     }
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!runStatement(q, sql, values))
-        return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
+        return fail(QString("%1: %2").arg(m_def.fileName, statementError(q.lastError())));
     if (m_state == State::Insert)
         key = q.next() ? q.value(0).toLongLong() : 0;
     setState(State::Browse);
@@ -474,7 +476,7 @@ bool DataTable::remove()
         return fail(QString("%1: 지울 자료가 없습니다.").arg(m_def.fileName));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!runStatement(q, QString("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_def.name), keySql()), {key}))
-        return fail(QString("%1: %2").arg(m_def.fileName, q.lastError().text()));
+        return fail(QString("%1: %2").arg(m_def.fileName, statementError(q.lastError())));
     setState(State::Browse);
     m_keys.remove(m_row);
     m_cache.remove(key);

@@ -248,9 +248,9 @@ QList<TableDef> buildTables()
     t.append({"Temp.DB",
               "Temp",
               "일일 매출 집계",
-              {A("No"), T("Gdate", 10), N("ProPayCash"), N("ProPayCredit"), N("CupPayCash"), N("CupPayCredit"),
-               N("SalePayCash"), N("SalePayCredit"), N("SalePayPoint"), N("IpjangPay"), N("RacaPay"),
-               N("TotalCashPay"), N("TotalCreditPay"), N("ProMiPay")},
+              {A("No"), T("Gdate", 10), N("ProPayCash"), N("ProPayCredit"), N("CupPayCash"),
+               N("CupPayCredit"), N("SalePayCash"), N("SalePayCredit"), N("SalePayPoint"), N("IpjangPay"),
+               N("RacaPay"), N("TotalCashPay"), N("TotalCreditPay"), N("ProMiPay")},
               {{"IGdate", {{"Gdate", false}}, true, false}}});
     t.append({"User.DB",
               "User",
@@ -376,11 +376,12 @@ QString Schema::addColumnSql(const TableDef &table, const FieldDef &field, Backe
     return "ALTER TABLE " + sqlName(table.name) + " ADD COLUMN " + declaredColumn(table, field, backend);
 }
 
-QString Schema::createIndexSql(const TableDef &table, const IndexDef &index)
+// Its parts order as the table objects' named orders do, so the index serves them.
+QString Schema::createIndexSql(const TableDef &table, const IndexDef &index, Backend backend)
 {
     QStringList parts;
     for (const IndexPart &p : index.parts)
-        parts << sqlName(p.field) + (p.descending ? " DESC" : "");
+        parts << SqlDialect::orderTerm(backend, sqlName(p.field), p.descending);
     return QString("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
         .arg(index.unique ? "UNIQUE " : "", sqlName(table.sqlIndexName(index)), sqlName(table.name),
              parts.join(", "));

@@ -71,7 +71,7 @@ const TableDef *find(const QString &name);
 QString sqlName(const QString &identifier);
 QString createTableSql(const TableDef &table, Backend backend);
 QString addColumnSql(const TableDef &table, const FieldDef &field, Backend backend);
-QString createIndexSql(const TableDef &table, const IndexDef &index);
+QString createIndexSql(const TableDef &table, const IndexDef &index, Backend backend);
 // The layout version this program writes and understands.
 constexpr int Version = 311;
 } // namespace Schema

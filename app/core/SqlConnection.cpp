@@ -18,6 +18,7 @@ namespace {
 // 100,000 members for about a second.
 constexpr int BusyTimeoutMs = 5000;
 constexpr int ConnectTimeoutSeconds = 5;
+const QString UnreachableText = QStringLiteral("데이터베이스 서버에 연결할 수 없습니다.");
 
 // SQLite reads a double-quoted name that matches no column as a text constant,
 // so a column missing from a damaged table would read as its own name in every
@@ -47,7 +48,8 @@ bool refuseNewer(QSqlDatabase &db, const QString &place, QString *error)
     const int version = SqlDialect::schemaVersion(db);
     if (version <= Schema::Version)
         return true;
-    *error = "이 데이터는 더 새로운 버전의 프로그램으로 만들어졌습니다.\r프로그램을 업데이트한 뒤 사용하세요.\r\r" +
+    *error = "이 데이터는 더 새로운 버전의 프로그램으로 만들어졌습니다.\r프로그램을 업데이트한 뒤 "
+             "사용하세요.\r\r" +
              place + "\r" + QString("데이터 버전 %1, 프로그램 버전 %2").arg(version).arg(Schema::Version);
     db.close();
     return false;
@@ -109,7 +111,7 @@ bool openPostgres(const QString &connectionName, const DatabaseAlias &alias, QSt
     if (alias.database.isEmpty() && alias.service.isEmpty())
         return fail("데이터베이스 서버 설정에 DATABASE 가 없습니다.", "Aliases.ini");
     if (!db.open())
-        return fail("데이터베이스 서버에 연결할 수 없습니다.", db.lastError().text());
+        return fail(UnreachableText, db.lastError().text());
     QSqlQuery q(db);
     // Korean text orders by code point, as in the SQLite file, only under the C collation.
     if (!q.exec("SELECT datcollate, pg_encoding_to_char(encoding) FROM pg_database "
@@ -117,7 +119,8 @@ bool openPostgres(const QString &connectionName, const DatabaseAlias &alias, QSt
         !q.next())
         return fail("데이터베이스를 읽을 수 없습니다.", q.lastError().text());
     const QString collation = q.value(0).toString();
-    if (q.value(1).toString() != "UTF8" || (collation != "C" && collation != "C.UTF-8" && collation != "POSIX"))
+    if (q.value(1).toString() != "UTF8" ||
+        (collation != "C" && collation != "C.UTF-8" && collation != "POSIX"))
         return fail("데이터베이스는 UTF8 인코딩과 C 정렬로 만들어야 합니다.",
                     QString("ENCODING %1, LC_COLLATE %2").arg(q.value(1).toString(), collation));
     if (!refuseNewer(db, alias.place(), error))
@@ -141,6 +144,11 @@ bool SqlConnection::open(const QString &connectionName, const DatabaseAlias &ali
 {
     return alias.backend == Backend::Postgres ? openPostgres(connectionName, alias, error)
                                               : openSqlite(connectionName, alias, error);
+}
+
+bool SqlConnection::isUnreachable(const QString &error)
+{
+    return error.startsWith(UnreachableText + "\r");
 }
 
 void SqlConnection::close(const QString &connectionName)

@@ -17,6 +17,9 @@ QString databaseFile(const QString &dataDir);
 // cannot be reached, and the message says where it was looked for.
 // Either way a database newer than this program is refused.
 bool open(const QString &connectionName, const DatabaseAlias &alias, QString *error);
+// Whether open()'s message says the server could not be reached, a state
+// that may pass (the server starting, the network coming back).
+bool isUnreachable(const QString &error);
 void close(const QString &connectionName);
 } // namespace SqlConnection
 

@@ -19,6 +19,9 @@ Backend backendOf(const QSqlDatabase &db);
 
 // The column type of the schema description's field type.
 QString columnType(Backend backend, FieldType type, bool caseInsensitive);
+// A part of an index or an ORDER BY: an empty value comes before every other
+// value, as SQLite orders it (a server puts it last by default).
+QString orderTerm(Backend backend, const QString &column, bool descending);
 // Statements a new database runs before its first table.
 QStringList prepareDatabaseSql(Backend backend);
 
@@ -42,6 +45,12 @@ bool tableExists(const QSqlDatabase &db, const QString &table, QSqlError *error)
 bool columnNames(const QSqlDatabase &db, const QString &table, QStringList *names, QSqlError *error);
 // Whether the named index exists, and is unique.
 bool indexState(const QSqlDatabase &db, const QString &index, bool *exists, bool *unique, QSqlError *error);
+
+// After rows were stored with their own keys: the next new row of the table
+// gets the key after the highest one. A server's key sequence does not follow
+// stored keys by itself; SQLite's AUTOINCREMENT does.
+bool continueKeysAfterHighest(const QSqlDatabase &db, const QString &table, const QString &keyField,
+                              QSqlError *error);
 
 int schemaVersion(const QSqlDatabase &db);
 bool setSchemaVersion(const QSqlDatabase &db, int version);

@@ -1,5 +1,7 @@
 #include "app/core/SqlStatement.h"
 
+#include "app/core/SqlDialect.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -14,8 +16,15 @@ bool runStatement(QSqlQuery &q, const QString &sql, const QVariantList &values, 
             return true;
     }
     if (error)
-        *error = q.lastError().text();
+        *error = statementError(q.lastError());
     return false;
+}
+
+QString statementError(const QSqlError &error)
+{
+    return SqlDialect::isBusy(error)
+               ? "다른 자리에서 자료를 저장하고 있습니다. 잠시 뒤에 다시 하세요.\r\r" + error.text()
+               : error.text();
 }
 
 } // namespace app

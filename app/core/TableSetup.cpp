@@ -46,9 +46,10 @@ private:
 bool insertSetupDefaults(const QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
-    q.prepare("INSERT INTO Setup (Reader, Port, ReadStart, ReadEnd, CashRate, CreditRate, IncentRate, BirthChk, "
-              "MarryChk, BackupDate, BackupChk, Printer, Port2, PrinterUse, TitleStr, EndStr, BackupPath) "
-              "VALUES ('KBWedge', 'NONE', 1, 5, 0, 0, 0, 1, 1, ?, 0, 'NONE', 'NONE', 0, NULL, NULL, ?)");
+    q.prepare(
+        "INSERT INTO Setup (Reader, Port, ReadStart, ReadEnd, CashRate, CreditRate, IncentRate, BirthChk, "
+        "MarryChk, BackupDate, BackupChk, Printer, Port2, PrinterUse, TitleStr, EndStr, BackupPath) "
+        "VALUES ('KBWedge', 'NONE', 1, 5, 0, 0, 0, 1, 1, ?, 0, 'NONE', 'NONE', 0, NULL, NULL, ?)");
     q.addBindValue(DateText(Clock::today()));
     q.addBindValue(AppFolders::defaultBackupDir());
     if (q.exec())
@@ -132,11 +133,12 @@ bool ensureIndex(const QSqlDatabase &db, const TableDef &table, const IndexDef &
     if (exists && unique == index.unique)
         return true;
     if (!exists)
-        return run(q, Schema::createIndexSql(table, index), &sqlError) || tableFailed(table, sqlError, error);
+        return run(q, Schema::createIndexSql(table, index, SqlDialect::backendOf(db)), &sqlError) ||
+               tableFailed(table, sqlError, error);
     if (!run(q, "SAVEPOINT make_unique", &sqlError) ||
         !run(q, "DROP INDEX " + Schema::sqlName(table.sqlIndexName(index)), &sqlError))
         return tableFailed(table, sqlError, error);
-    if (run(q, Schema::createIndexSql(table, index), &sqlError))
+    if (run(q, Schema::createIndexSql(table, index, SqlDialect::backendOf(db)), &sqlError))
         return run(q, "RELEASE SAVEPOINT make_unique", &sqlError) || tableFailed(table, sqlError, error);
     qWarning("%s: %s", qPrintable(table.sqlIndexName(index)), qPrintable(sqlError.text()));
     return (run(q, "ROLLBACK TO SAVEPOINT make_unique", &sqlError) &&
@@ -177,7 +179,7 @@ QString CreateTables()
                 if (table.name == "Setup" && !insertSetupDefaults(db, &error))
                     return false;
                 for (const IndexDef &index : table.indexes)
-                    if (!run(q, Schema::createIndexSql(table, index), &sqlError))
+                    if (!run(q, Schema::createIndexSql(table, index, SqlDialect::backendOf(db)), &sqlError))
                         return tableFailed(table, sqlError, &error);
             }
         }

@@ -1,6 +1,7 @@
 #include "app/core/Transaction.h"
 
 #include "app/core/SqlDialect.h"
+#include "app/core/SqlStatement.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -27,19 +28,18 @@ QSqlError exec(const QString &connectionName, const QString &sql)
     q.exec(sql);
     return q.lastError();
 }
-
-const QString BusyText = QStringLiteral("다른 자리에서 자료를 저장하고 있습니다. 잠시 뒤에 다시 하세요.\r\r");
 } // namespace
 
 Transaction::Transaction(const QString &connectionName) : m_connection(connectionName)
 {
     Depth &depth = depths()[connectionName];
     if (depth.open == 0) {
-        // Not the driver's transaction(): on SQLite that one is deferred and takes the lock at the first write.
+        // Not the driver's transaction(): on SQLite that one is deferred and takes the lock at the first
+        // write.
         const QSqlError error =
             exec(connectionName, SqlDialect::beginSql(QSqlDatabase::database(connectionName, false)));
         if (error.isValid()) {
-            m_error = SqlDialect::isBusy(error) ? BusyText + error.text() : error.text();
+            m_error = statementError(error);
             return;
         }
         m_outer = true;
@@ -78,7 +78,7 @@ bool Transaction::commit()
     }
     const QSqlError error = exec(m_connection, "COMMIT");
     if (error.isValid()) {
-        m_error = SqlDialect::isBusy(error) ? BusyText + error.text() : error.text();
+        m_error = statementError(error);
         exec(m_connection, "ROLLBACK");
         return false;
     }

@@ -1,18 +1,17 @@
 #include "bench/generator/BulkInsert.h"
 
+#include "app/core/Schema.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 
+using namespace app;
+
 BulkInsert::BulkInsert(const QString &connectionName, const QString &table, const QStringList &columns)
-    : m_connection(connectionName), m_table(table), m_query(QSqlDatabase::database(connectionName, false))
+    : m_connection(connectionName), m_table(table), m_columns(columns),
+      m_query(QSqlDatabase::database(connectionName, false))
 {
-    QStringList quoted, marks;
-    for (const QString &c : columns) {
-        quoted << '"' + c + '"';
-        marks << "?";
-    }
-    if (!m_query.prepare(
-            QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, quoted.join(", "), marks.join(", "))))
+    if (!m_query.prepare(insertSql(RowsPerStatement)))
         m_error = table + ": " + m_query.lastError().text();
 }
 
@@ -20,6 +19,21 @@ BulkInsert::~BulkInsert()
 {
     if (m_open)
         QSqlDatabase::database(m_connection, false).rollback();
+}
+
+QString BulkInsert::insertSql(int rows) const
+{
+    QStringList names, marks;
+    for (const QString &c : m_columns) {
+        names << Schema::sqlName(c);
+        marks << "?";
+    }
+    const QString row = '(' + marks.join(", ") + ')';
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values << row;
+    return QString("INSERT INTO %1 (%2) VALUES %3")
+        .arg(Schema::sqlName(m_table), names.join(", "), values.join(", "));
 }
 
 bool BulkInsert::begin()
@@ -33,18 +47,35 @@ bool BulkInsert::begin()
     return true;
 }
 
+bool BulkInsert::flush()
+{
+    if (m_pending.isEmpty())
+        return true;
+    const int rows = int(m_pending.size() / m_columns.size());
+    QSqlQuery partial(QSqlDatabase::database(m_connection, false));
+    QSqlQuery &q = rows == RowsPerStatement ? m_query : partial;
+    if (rows != RowsPerStatement && !q.prepare(insertSql(rows))) {
+        m_error = m_table + ": " + q.lastError().text();
+        return false;
+    }
+    for (int i = 0; i < m_pending.size(); ++i)
+        q.bindValue(i, m_pending[i]);
+    m_pending.clear();
+    if (!q.exec()) {
+        m_error = m_table + ": " + q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 bool BulkInsert::add(std::initializer_list<QVariant> values)
 {
     if (!m_error.isEmpty() || (!m_open && !begin()))
         return false;
-    int i = 0;
-    for (const QVariant &v : values)
-        m_query.bindValue(i++, v);
-    if (!m_query.exec()) {
-        m_error = m_table + ": " + m_query.lastError().text();
-        return false;
-    }
+    m_pending.append(QVariantList(values));
     ++m_rows;
+    if (m_rows % RowsPerStatement == 0 && !flush())
+        return false;
     return m_rows % CommitEvery != 0 || finish();
 }
 
@@ -52,6 +83,8 @@ bool BulkInsert::finish()
 {
     if (!m_open)
         return m_error.isEmpty();
+    if (!flush())
+        return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     m_open = false;
     if (!db.commit()) {

@@ -196,17 +196,19 @@ QString summariseMembers(const QString &connection)
     if (!db.transaction())
         return db.lastError().text();
     QSqlQuery q(db);
+    // Owing never starts below zero: payments beyond it are clamped in a second pass.
     const bool ok = q.exec(R"(
-UPDATE "Gomast" SET
-  Incount = (SELECT count(*) FROM "Visit" v WHERE v.Gono = "Gomast".Gono),
-  LastDate = (SELECT max(v.InDate) FROM "Visit" v WHERE v.Gono = "Gomast".Gono),
-  StartDate = (SELECT r.StartDate FROM "Registry" r WHERE r.Gono = "Gomast".Gono ORDER BY r.GDate DESC, r.No DESC LIMIT 1),
-  EndDate = (SELECT r.EndDate FROM "Registry" r WHERE r.Gono = "Gomast".Gono ORDER BY r.GDate DESC, r.No DESC LIMIT 1),
-  OutPay = coalesce((SELECT sum(r.Outpay) FROM "Registry" r WHERE r.Gono = "Gomast".Gono), 0)
-         + coalesce((SELECT sum(i.OutPay) FROM "Inout" i WHERE i.Gono = "Gomast".Gono AND i.Gjong = '매출'), 0),
-  MiPay = max(0, coalesce((SELECT sum(r.MiPay) FROM "Registry" r WHERE r.Gono = "Gomast".Gono), 0)
-               + coalesce((SELECT sum(CASE i.Gjong WHEN '매출' THEN i.MiPay ELSE -i.InPay END)
-                           FROM "Inout" i WHERE i.Gono = "Gomast".Gono), 0)))");
+UPDATE Gomast SET
+  Incount = (SELECT count(*) FROM Visit v WHERE v.Gono = Gomast.Gono),
+  LastDate = (SELECT max(v.InDate) FROM Visit v WHERE v.Gono = Gomast.Gono),
+  StartDate = (SELECT r.StartDate FROM Registry r WHERE r.Gono = Gomast.Gono ORDER BY r.GDate DESC, r.No DESC LIMIT 1),
+  EndDate = (SELECT r.EndDate FROM Registry r WHERE r.Gono = Gomast.Gono ORDER BY r.GDate DESC, r.No DESC LIMIT 1),
+  OutPay = coalesce((SELECT sum(r.Outpay) FROM Registry r WHERE r.Gono = Gomast.Gono), 0)
+         + coalesce((SELECT sum(i.OutPay) FROM Inout i WHERE i.Gono = Gomast.Gono AND i.Gjong = '매출'), 0),
+  MiPay = coalesce((SELECT sum(r.MiPay) FROM Registry r WHERE r.Gono = Gomast.Gono), 0)
+        + coalesce((SELECT sum(CASE i.Gjong WHEN '매출' THEN i.MiPay ELSE -i.InPay END)
+                    FROM Inout i WHERE i.Gono = Gomast.Gono), 0))") &&
+                    q.exec("UPDATE Gomast SET MiPay = 0 WHERE MiPay < 0");
     if (!ok) {
         db.rollback();
         return q.lastError().text();

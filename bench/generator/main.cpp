@@ -1,19 +1,20 @@
 // Makes a large, realistic club in an application folder, for the benchmarks.
 #include "app/core/AppFolders.h"
-#include "app/core/DatabaseAlias.h"
 #include "app/core/Clock.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/TableSetup.h"
 #include "bench/generator/Catalogue.h"
 #include "bench/generator/MemberHistory.h"
 #include "bench/generator/Members.h"
 #include "bench/startup/Console.h"
+#include "bench/startup/DataSize.h"
 #include "members/core/MemberStatus.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <functional>
@@ -27,8 +28,7 @@ const QString Connection = QStringLiteral("kinetrum-make-club");
 qint64 rowCount(const QString &table)
 {
     QSqlQuery q(QSqlDatabase::database(Connection, false));
-    return q.exec(QString("SELECT count(*) FROM \"%1\"").arg(table)) && q.next() ? q.value(0).toLongLong()
-                                                                                 : -1;
+    return q.exec(QString("SELECT count(*) FROM %1").arg(table)) && q.next() ? q.value(0).toLongLong() : -1;
 }
 
 // Runs one step, printing its time; the reason when it failed.
@@ -85,7 +85,6 @@ int main(int argc, char *argv[])
         return fail(error);
 
     const DatabaseAlias alias = readDatabaseAlias("Quorvel2");
-    const QString dataDir = alias.path;
     if (!SqlConnection::open(Connection, alias, &error))
         return fail(error);
     if (rowCount("Gomast") != 0)
@@ -123,10 +122,17 @@ int main(int argc, char *argv[])
     for (const QString &table :
          QStringList{"Gomast", "Registry", "Visit", "Inout", "Program", "SangMast", "DamDang"})
         out() << QString("  %1 %2").arg(table, -10).arg(rowCount(table), 10) << Qt::endl;
+    // A server's statistics and visibility map, as its autovacuum would leave them after the load.
+    if (alias.backend == Backend::Postgres) {
+        error = step("vacuum and statistics", [&] {
+            QSqlQuery q(QSqlDatabase::database(Connection, false));
+            return q.exec("VACUUM ANALYZE") ? QString() : q.lastError().text();
+        });
+        if (!error.isEmpty())
+            return fail(error);
+    }
     SqlConnection::close(Connection);
-    const QString file = SqlConnection::databaseFile(dataDir);
-    out() << QString("Database %1: %2 MB").arg(file).arg(QFileInfo(file).size() / 1048576.0, 0, 'f', 1)
-          << Qt::endl;
+    out() << "Database " << dataSizeLine(alias) << Qt::endl;
     out() << QString("Done in %1 s").arg(total.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
     return 0;
 }

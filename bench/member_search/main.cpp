@@ -54,14 +54,15 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << error << Qt::endl;
         return 1;
     }
-    const QString every = QString("FROM Gomast WHERE rowid % (SELECT max(1, count(*) / %1) FROM Gomast) = 0 "
-                                  "LIMIT %1")
+    const QString every = QString("FROM Gomast WHERE No % (SELECT CASE WHEN count(*) > %1 THEN count(*) / %1 "
+                                  "ELSE 1 END FROM Gomast) "
+                                  "= 0 LIMIT %1")
                               .arg(samples);
     const QList<Probe> probes{
         {"mobile phone, last four digits", SearchBy::MobilePhone,
-         sampleTexts("SELECT substr(HandPhone, -4) " + every)},
+         sampleTexts("SELECT substr(HandPhone, length(HandPhone) - 3) " + every)},
         {"home phone, last four digits", SearchBy::HomePhone,
-         sampleTexts("SELECT substr(Tel1, -4) " + every)},
+         sampleTexts("SELECT substr(Tel1, length(Tel1) - 3) " + every)},
         {"whole name", SearchBy::Name, sampleTexts("SELECT Name " + every)},
         {"family name", SearchBy::Name, sampleTexts("SELECT substr(Name, 1, 1) " + every)},
     };

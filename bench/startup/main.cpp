@@ -6,12 +6,15 @@
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
 #include "bench/startup/Console.h"
+#include "bench/startup/DataSize.h"
 #include "bench/startup/RunStats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -98,6 +101,65 @@ std::optional<Run> inChild(const std::function<std::optional<Timing>()> &work)
     return run;
 }
 
+// A first start on a server needs a new, empty database there: made on the
+// given folder's server before the run and dropped after it.
+class EmptyFolder
+{
+public:
+    explicit EmptyFolder(const std::optional<DatabaseAlias> &server) : m_server(server)
+    {
+        if (!m_server)
+            return;
+        static int made = 0;
+        m_server->database = QString("kinetrum_bench_first_%1_%2").arg(getpid()).arg(++made);
+        m_server->path = m_dir.path() + "/Data";
+        m_ready = administer(QString("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                     "LC_CTYPE 'C'")
+                                 .arg(m_server->database));
+        QFile aliases(m_dir.filePath("Aliases.ini"));
+        m_ready = m_ready && aliases.open(QIODevice::WriteOnly) &&
+                  aliases.write(
+                      QString("[Quorvel2]\nDRIVER=QPSQL\nPATH=%1\nHOST=%2\nPORT=%3\nDATABASE=%4\nUSER=%5\n")
+                          .arg(m_server->path, m_server->host)
+                          .arg(m_server->port > 0 ? QString::number(m_server->port) : QString())
+                          .arg(m_server->database, m_server->user)
+                          .toUtf8()) > 0;
+    }
+    ~EmptyFolder()
+    {
+        if (m_server)
+            administer("DROP DATABASE IF EXISTS " + m_server->database + " WITH (FORCE)");
+    }
+    bool isReady() const { return m_dir.isValid() && m_ready; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    // A statement on the server's maintenance database, on a connection closed at once: the children
+    // forked later must not share it.
+    bool administer(const QString &sql) const
+    {
+        const QString connection = QStringLiteral("bench-startup-admin");
+        bool done = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
+            db.setHostName(m_server->host);
+            db.setPort(m_server->port > 0 ? m_server->port : -1);
+            db.setUserName(m_server->user);
+            db.setDatabaseName("postgres");
+            done = db.open() && QSqlQuery(db).exec(sql);
+            if (!done)
+                QTextStream(stderr) << "bench_startup: " << sql << ": " << db.lastError().text() << Qt::endl;
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return done;
+    }
+
+    QTemporaryDir m_dir;
+    std::optional<DatabaseAlias> m_server;
+    bool m_ready = true;
+};
+
 bool report(const QString &what, int runs, bool timed, const std::function<std::optional<Run>()> &once)
 {
     QList<double> totals, tables, modules;
@@ -151,19 +213,21 @@ int main(int argc, char *argv[])
     }
     if (runs < 1)
         return usage();
+    // The given folder's server, when it has one: the first starts are timed there too.
+    std::optional<DatabaseAlias> server;
     if (!largeDir.isEmpty()) {
         AppFolders::setAppDir(largeDir);
-        const QString file = SqlConnection::databaseFile(GetAliasPath("Quorvel2"));
-        if (!QFileInfo::exists(file)) {
+        const DatabaseAlias alias = readDatabaseAlias("Quorvel2");
+        const QString size = dataSizeLine(alias);
+        if (size.isEmpty()) {
             QTextStream(stderr) << "bench_startup: no data in " << largeDir
                                 << "; make it with kinetrum_make_club\n";
             return 1;
         }
+        if (alias.backend == Backend::Postgres)
+            server = alias;
         largeDir = AppFolders::appDir();
-        out() << QString("Given folder's data %1: %2 MB")
-                     .arg(file)
-                     .arg(QFileInfo(file).size() / 1048576.0, 0, 'f', 1)
-              << Qt::endl;
+        out() << "Given folder's data " << size << Qt::endl;
     }
 
     out() << QString(
@@ -180,20 +244,21 @@ int main(int argc, char *argv[])
                  .arg("peak RSS", 11)
           << Qt::endl;
 
-    // What the process holds before any data: Qt and the SQLite driver.
+    // What the process holds before any data: Qt and the database driver.
+    const QString driver = server ? "QPSQL" : "QSQLITE";
     const bool ok =
         report("process only (baseline)", 1, false,
-               [] {
-                   return inChild([] {
-                       QSqlDatabase::addDatabase("QSQLITE", "baseline");
+               [&] {
+                   return inChild([&] {
+                       QSqlDatabase::addDatabase(driver, "baseline");
                        QSqlDatabase::removeDatabase("baseline");
                        return std::optional<Timing>(Timing{});
                    });
                }) &&
-        report("first start, empty folder", runs, true,
-               [] {
-                   QTemporaryDir dir;
-                   return dir.isValid() ? inChild([&] { return startOn(dir.path()); }) : std::nullopt;
+        report(server ? "first start, empty database" : "first start, empty folder", runs, true,
+               [&] {
+                   const EmptyFolder folder(server);
+                   return folder.isReady() ? inChild([&] { return startOn(folder.path()); }) : std::nullopt;
                }) &&
         (largeDir.isEmpty() || report("start on the given folder", runs, true,
                                       [&] { return inChild([&] { return startOn(largeDir); }); }));

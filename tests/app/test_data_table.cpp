@@ -1,5 +1,7 @@
 #include "app/core/Schema.h"
 #include "app/core/SqlConnection.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/SqlStatement.h"
 #include "app/core/StorageErrors.h"
 #include "app/core/TDm.h"
 #include "app/core/Transaction.h"
@@ -53,7 +55,14 @@ struct ReportedErrors
 
 const QString HundredTrainers =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-    "INSERT INTO DamDang (DamdangNo, DamdangName) SELECT printf('%04d', i), '담당' || i FROM n";
+    "INSERT INTO DamDang (DamdangNo, DamdangName) SELECT substr(CAST(10000 + i AS TEXT), 2), '담당' || i "
+    "FROM n";
+
+// What the engine says of a table or a column that is not there.
+QString missingText(const QString &what)
+{
+    return TestAppDir::onServer() ? "does not exist" : "no such " + what;
+}
 
 QStringList column(DataTable *table, const QString &field)
 {
@@ -210,6 +219,24 @@ private slots:
         QCOMPARE(members->text("Name"), "b"); // the cursor moves to the row that is now last
     }
 
+    // A row without a value comes first in an ascending order and last in a
+    // descending one, on either back end.
+    void emptyValuesOrderFirst()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        addMember(dm->DbGomast, "00001", "b");
+        addMember(dm->DbGomast, "00002", "");
+        addMember(dm->DbGomast, "00003", "A");
+        QVERIFY(dm->DbGomast->setIndexName("IName"));
+        QCOMPARE(column(dm->DbGomast, "Gono"), QStringList({"00002", "00003", "00001"}));
+        QVERIFY(dm->DbGomast->locate("Gono", "00001"));
+        addVisit(dm->DbVisit, "2026-12-01");
+        addVisit(dm->DbVisit, "");
+        addVisit(dm->DbVisit, "2026-12-03");
+        QCOMPARE(column(dm->DbVisit, "InDate"), QStringList({"2026-12-03", "2026-12-01", ""}));
+    }
+
     void transactionsCommitOrRollBackTogether()
     {
         TestAppDir dir;
@@ -260,48 +287,57 @@ private slots:
         QCOMPARE(other.count("Gomast"), 3);
     }
 
-    // Another desk holding the write lock: a transaction waits for it, and when
-    // it waits in vain it fails at its beginning, before writing anything.
-    void transactionWaitsForAnotherWriter()
+    // Another desk writing the same member: an action waits for it and then
+    // counts on top of it; when it waits in vain it fails with the operator's
+    // message and writes nothing. SQLite waits for the whole file at the
+    // action's beginning, a server for the row at the statement that needs it.
+    void actionWaitsForAnotherWriter()
     {
         TestAppDir dir;
         TDm *dm = dir.openDm();
+        addMember(dm->DbGomast, "00001", "홍길동");
         ReaderConnection other(dir.dataDir());
+        const QString owe = "UPDATE Gomast SET MiPay = coalesce(MiPay, 0) + %1 WHERE Gono = '00001'";
+        auto action = [&](QString *error) {
+            return inTransaction(TDm::ConnectionName, error, [&] {
+                QSqlQuery q(dm->Database);
+                return runStatement(q, owe.arg(500), {}, error);
+            });
+        };
         std::latch locked(1);
         std::jthread desk([&] {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "second-desk");
-                db.setDatabaseName(SqlConnection::databaseFile(dir.dataDir()));
+            QString error;
+            if (SqlConnection::open("second-desk", readDatabaseAlias("Quorvel2"), &error)) {
+                QSqlDatabase db = QSqlDatabase::database("second-desk");
                 QSqlQuery q(db);
-                const bool begun = db.open() && q.exec("BEGIN IMMEDIATE") &&
-                                   q.exec("INSERT INTO Gomast (Gono) VALUES ('00001')");
+                const bool begun = q.exec(SqlDialect::beginSql(db)) && q.exec(owe.arg(1000));
                 locked.count_down();
                 QThread::msleep(300);
                 if (begun)
                     q.exec("COMMIT");
+            } else {
+                locked.count_down();
             }
-            QSqlDatabase::removeDatabase("second-desk");
+            SqlConnection::close("second-desk");
         });
         locked.wait();
-        {
-            Transaction tx(TDm::ConnectionName);
-            QVERIFY2(tx.isActive(), qPrintable(tx.error()));
-            QVERIFY(QSqlQuery(dm->Database).exec("INSERT INTO Gomast (Gono) VALUES ('00002')"));
-            QVERIFY(tx.commit());
-        }
-        QCOMPARE(other.count("Gomast"), 2);
+        QString error;
+        QVERIFY2(action(&error), qPrintable(error));
+        desk.join();
+        QCOMPARE(other.scalar("SELECT MiPay FROM Gomast").toDouble(), 1500.0);
 
-        QVERIFY(QSqlQuery(dm->Database).exec("PRAGMA busy_timeout = 200")); // not the desk's seconds
-        other.exec("BEGIN IMMEDIATE");
-        other.exec("INSERT INTO Gomast (Gono) VALUES ('00003')");
-        {
-            Transaction tx(TDm::ConnectionName);
-            QVERIFY(!tx.isActive());
-            QVERIFY2(tx.error().startsWith("다른 자리에서 자료를 저장하고 있습니다."),
-                     qPrintable(tx.error()));
-        }
+        // Not the desk's seconds.
+        QVERIFY(QSqlQuery(dm->Database)
+                    .exec(TestAppDir::onServer() ? "SET lock_timeout = 200" : "PRAGMA busy_timeout = 200"));
+        other.exec(SqlDialect::beginSql(other.db()));
+        other.exec(owe.arg(1000));
+        QVERIFY(!action(&error));
+        QVERIFY2(error.startsWith("다른 자리에서 자료를 저장하고 있습니다."), qPrintable(error));
         other.exec("COMMIT");
-        QCOMPARE(other.count("Gomast"), 3);
+        QCOMPARE(other.scalar("SELECT MiPay FROM Gomast").toDouble(), 2500.0);
+        // The desk goes on working once the other has finished.
+        QVERIFY2(action(&error), qPrintable(error));
+        QCOMPARE(other.scalar("SELECT MiPay FROM Gomast").toDouble(), 3000.0);
     }
 
     // A table broken underneath by another program: the grid shows blank
@@ -313,14 +349,17 @@ private slots:
         QTest::addColumn<QString>("engineText");
         QTest::newRow("table renamed")
             << QStringList{"ALTER TABLE DamDang RENAME TO Gone"}
-            << QStringList{"ALTER TABLE Gone RENAME TO DamDang"} << "no such table";
+            << QStringList{"ALTER TABLE Gone RENAME TO DamDang"} << missingText("table");
         QTest::newRow("table dropped")
             << QStringList{"DROP TABLE DamDang"}
-            << QStringList{Schema::createTableSql(*Schema::find("DamDang"), Backend::Sqlite), HundredTrainers}
-            << "no such table";
+            << QStringList{Schema::createTableSql(*Schema::find("DamDang"), TestAppDir::onServer()
+                                                                                ? Backend::Postgres
+                                                                                : Backend::Sqlite),
+                           HundredTrainers}
+            << missingText("table");
         QTest::newRow("column dropped")
             << QStringList{"ALTER TABLE DamDang DROP COLUMN Tel3"}
-            << QStringList{"ALTER TABLE DamDang ADD COLUMN Tel3 TEXT"} << "no such column";
+            << QStringList{"ALTER TABLE DamDang ADD COLUMN Tel3 TEXT"} << missingText("column");
     }
     void failedReadIsReportedOnce()
     {
@@ -377,7 +416,9 @@ private slots:
         for (dm->DbGomast->first(); !dm->DbGomast->eof(); dm->DbGomast->next())
             QCOMPARE(dm->DsVisit->rowCount(), 0);
         QCOMPARE(reported.actions, QStringList{"방문 자료를 읽을 수 없습니다."});
-        QVERIFY2(reported.errors[0].startsWith("Visit.DB: no such table"), qPrintable(reported.errors[0]));
+        QVERIFY2(reported.errors[0].startsWith("Visit.DB: ") &&
+                     reported.errors[0].contains(missingText("table")),
+                 qPrintable(reported.errors[0]));
     }
 
     void dataSourceShowsLabelsAndAmounts()

@@ -14,6 +14,7 @@
 #include "sales/ui/TFrmSangpumInput.h"
 #include "sales/ui/TFrmTicketInput.h"
 #include "tests/support/ReaderConnection.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
@@ -144,7 +145,10 @@ QStringList rowsOnDisk(const TestAppDir &dir, const QString &table)
 {
     const ReaderConnection disk(dir.dataDir());
     QStringList rows;
-    for (QSqlQuery q = disk.exec(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table)); q.next();) {
+    const TableDef *def = Schema::find(table);
+    for (QSqlQuery q = disk.exec(QString("SELECT * FROM %1 ORDER BY %2")
+                                     .arg(Schema::sqlName(table), Schema::sqlName(def->keyField())));
+         q.next();) {
         QStringList values;
         for (int i = 0; i < q.record().count(); ++i)
             values << q.value(i).toString();
@@ -155,13 +159,9 @@ QStringList rowsOnDisk(const TestAppDir &dir, const QString &table)
 
 void refuseValue(const QString &table, const QString &field)
 {
-    for (const char *event : {"INSERT", "UPDATE"}) {
-        QSqlQuery q(Dm->Database);
-        QVERIFY2(q.exec(QString("CREATE TRIGGER \"refuse %1\" BEFORE %1 ON \"%2\" WHEN NEW.\"%3\" = '%4' "
-                                "BEGIN SELECT RAISE(ABORT, '거절된 값'); END")
-                            .arg(event, table, field, Refused)),
-                 qPrintable(q.lastError().text()));
-    }
+    for (const QString event : {"INSERT", "UPDATE"})
+        QVERIFY(refuseWrites(Dm->Database, "refuse " + event, event, Schema::sqlName(table), "거절된 값",
+                             QString("NEW.%1 = '%2'").arg(Schema::sqlName(field), Refused)));
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "app/core/Amounts.h"
 #include "app/core/AppFolders.h"
-#include "app/core/DatabaseAlias.h"
 #include "app/core/Clock.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/DateTexts.h"
 #include "app/core/IniFile.h"
 #include "app/core/ResidentNumber.h"
@@ -237,6 +237,8 @@ private slots:
     void aliasPath()
     {
         TestAppDir dir;
+        // The default alias, whichever back end this run's folder points at.
+        QFile::remove(dir.file("Aliases.ini"));
         QCOMPARE(GetAliasPath("Quorvel2"), dir.file("Data"));
         QVERIFY(EnsureAlias("Quorvel2"));
         QVERIFY(QFileInfo(dir.file("Data")).isDir());
@@ -245,6 +247,24 @@ private slots:
         QCOMPARE(GetAliasPath("Quorvel2"), "/srv/club/Data");
         dir.writeFile("Aliases.ini", "[Quorvel2]\nDRIVER=QSQLITE\n");
         QCOMPARE(GetAliasPath("Quorvel2"), dir.file("Data"));
+    }
+
+    // A server's alias is the club's: never rewritten, and no data folder made for it.
+    void serverAliasIsLeftAsItIs()
+    {
+        TestAppDir dir;
+        const QByteArray server =
+            "[Quorvel2]\nDRIVER=QPSQL\nHOST=db.club.lan\nPORT=5433\nDATABASE=club\nUSER=desk1\n";
+        dir.writeFile("Aliases.ini", server);
+        QVERIFY(EnsureAlias("Quorvel2"));
+        QFile file(dir.file("Aliases.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), server);
+        QVERIFY(!QFileInfo::exists(dir.file("Data")));
+        const DatabaseAlias alias = readDatabaseAlias("Quorvel2");
+        QCOMPARE(alias.backend, Backend::Postgres);
+        QCOMPARE(alias.place(), "desk1@db.club.lan:5433/club");
+        QCOMPARE(alias.path, dir.file("Data"));
     }
 };
 

@@ -2,8 +2,8 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/ListScreen.h"
 #include "tests/support/ReaderConnection.h"
-#include "tests/support/ScreenDriving.h"
 #include "tests/support/Refusal.h"
+#include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
 

@@ -203,8 +203,12 @@ private slots:
         QVERIFY(ensureFirstOperator(users, &error));
         addOperator(users, "Kim", "기능제한", "abc");
         ReaderConnection other(dir.dataDir());
-        const QString names =
-            "SELECT group_concat(dName, ',') FROM (SELECT dName FROM UserList ORDER BY Num)";
+        auto names = [&] {
+            QStringList all;
+            for (QSqlQuery q = other.exec("SELECT dName FROM UserList ORDER BY Num"); q.next();)
+                all << q.value(0).toString();
+            return all.join(',');
+        };
 
         users->append();
         TFrmUserInput added;
@@ -225,7 +229,7 @@ private slots:
             f.btnCancel->click();
         });
         QCOMPARE(messages.shown.size(), 2);
-        QCOMPARE(other.scalar(names).toString(), "마스터,Kim");
+        QCOMPARE(names(), "마스터,Kim");
 
         users->first();
         users->edit();

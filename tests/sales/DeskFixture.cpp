@@ -60,7 +60,7 @@ bool DeskFixture::addMember(const QString &gono, const QVariantMap &fields)
 
 bool DeskFixture::refuseMemberChanges(bool refuse) const
 {
-    const QSqlDatabase db = m_disk->database();
+    const QSqlDatabase db = m_disk->db();
     return refuse ? refuseWrites(db, "refuse", "UPDATE", "Gomast", "refused")
                   : allowWrites(db, "refuse", "Gomast");
 }

@@ -202,8 +202,11 @@ private slots:
         });
         main.menuItem("menuSetup")->trigger();
         ReaderConnection other(dir.dataDir());
-        QCOMPARE(other.scalar("SELECT Port || '/' || Port2 || '/' || ReadEnd FROM Setup").toString(),
-                 "COM1/COM2/6.0");
+        QSqlQuery stored = other.exec("SELECT Port, Port2, ReadEnd FROM Setup");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), "COM1");
+        QCOMPARE(stored.value(1).toString(), "COM2");
+        QCOMPARE(stored.value(2).toDouble(), 6.0);
         QCOMPARE(other.scalar("SELECT BackupPath FROM Setup").toString(), dir.file("Backup"));
 
         onNextModal<TFrmSetup>([](TFrmSetup &f) {

@@ -7,8 +7,10 @@
 #include "shell/TFrmSplash.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestAppDir.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace app;
 using namespace shell;
@@ -50,6 +54,47 @@ public:
         ScriptedMessages::show(parent, kind, text);
     }
 };
+
+// The alias of a server that is not there: a socket folder where nothing listens fails at once.
+QByteArray unreachableAlias(const QString &socketFolder)
+{
+    return QString("[Quorvel2]\nDRIVER=QPSQL\nHOST=%1\nPORT=5432\nDATABASE=club\nUSER=desk1\n")
+        .arg(socketFolder)
+        .toUtf8();
+}
+
+// This run's own database: the test server's, or the data folder's file.
+QByteArray reachableAlias(const TestAppDir &dir)
+{
+    return TestAppDir::onServer() ? dir.serverAlias()
+                                  : "[Quorvel2]\nDRIVER=QSQLITE\nPATH=" + dir.dataDir().toUtf8() + "\n";
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers the question about the server; before answering, it can point the
+// alias somewhere else, as the club's administrator would meanwhile.
+class ServerQuestions : public ScriptedMessages
+{
+public:
+    std::function<void()> beforeAnswer;
+    QList<bool> splashUp;
+
+    bool ask(QWidget *parent, Kind kind, const QString &text) override
+    {
+        bool up = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            up = up || (qobject_cast<TFrmSplash *>(w) && w->isVisible());
+        splashUp << up;
+        if (beforeAnswer)
+            beforeAnswer();
+        return ScriptedMessages::ask(parent, kind, text);
+    }
+};
 } // namespace
 
 class TestStartup : public QObject
@@ -58,7 +103,7 @@ class TestStartup : public QObject
 private slots:
     void startLogInAndQuit()
     {
-        QTemporaryDir dir;
+        TestAppDir dir;
         Startup startup({"kinetrum", "--app-dir", dir.path()});
         QVERIFY(startup.prepare());
         answerLogin("1234");
@@ -79,19 +124,21 @@ private slots:
         QCOMPARE(panels[4], "판매자");
         QVERIFY(panels[6].startsWith("버전 : "));
         QCOMPARE(QApplication::applicationDisplayName(), "키네트럼");
-        QVERIFY(IniFile(dir.filePath("Kinetrum.ini")).hasKey("LastExec", "0"));
+        QVERIFY(IniFile(dir.file("Kinetrum.ini")).hasKey("LastExec", "0"));
+        // A server's desk keeps nothing in a data folder until it stores a photo or a backup.
+        QCOMPARE(QFileInfo::exists(dir.dataDir()), !TestAppDir::onServer());
     }
 
     void cancelledLoginEndsTheRun()
     {
-        QTemporaryDir dir;
+        TestAppDir dir;
         Startup startup({"kinetrum", "--app-dir", dir.path()});
         QVERIFY(startup.prepare());
         answerLogin(QString(), true);
         startup.login();
         QCOMPARE(startup.run(), 0);
         QVERIFY(!startup.mainWindow()->isVisible());
-        QVERIFY(!IniFile(dir.filePath("Kinetrum.ini")).hasKey("LastExec", "0"));
+        QVERIFY(!IniFile(dir.file("Kinetrum.ini")).hasKey("LastExec", "0"));
     }
 
     void failureIsReportedWithoutTheSplash_data()
@@ -107,8 +154,10 @@ private slots:
         QFETCH(QString, broken);
         QFETCH(bool, folderInPlace);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(broken);
+        TestAppDir dir;
+        if (broken.startsWith("Data/") && TestAppDir::onServer())
+            QSKIP("a damaged SQLite file");
+        const QString path = dir.file(broken);
         QVERIFY(QDir().mkpath(folderInPlace ? path : QFileInfo(path).path()));
         if (!folderInPlace) {
             QFile garbage(path);
@@ -127,26 +176,81 @@ private slots:
             QCOMPARE(QFileInfo(path).size(), 2048);
     }
 
+    // A desk whose server is not there says where it looked and why, and
+    // offers to try again; quitting ends the run and leaves nothing behind.
+    void unreachableServerCanBeQuit()
+    {
+        TestAppDir dir;
+        QTemporaryDir nowhere;
+        const QByteArray alias = unreachableAlias(nowhere.path());
+        dir.writeFile("Aliases.ini", alias);
+        ServerQuestions messages;
+        messages.answerNo();
+        Startup startup({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(!startup.prepare());
+        QCOMPARE(startup.exitCode(), 1);
+        QCOMPARE(messages.kinds, QList<MessageBackend::Kind>{MessageBackend::Kind::Warning});
+        const QString text = messages.shown.first();
+        QVERIFY2(text.startsWith("데이터베이스 서버에 연결할 수 없습니다.\r\rdesk1@" + nowhere.path() +
+                                 ":5432/club\r"),
+                 qPrintable(text));
+        QVERIFY2(text.contains(nowhere.path() + "/.s.PGSQL.5432"), qPrintable(text)); // the driver's reason
+        QVERIFY(text.endsWith("다시 연결할까요?"));
+        QCOMPARE(messages.splashUp, QList<bool>{false});
+        QCOMPARE(messages.unanswered, 0);
+        QVERIFY(!startup.mainWindow());
+        QCOMPARE(fileContent(dir.file("Aliases.ini")), alias);
+        QVERIFY(!QFileInfo::exists(dir.dataDir()));
+        QVERIFY(!QFileInfo::exists(dir.file("Kinetrum.ini")));
+        QVERIFY(!QDirIterator(dir.path(), {"*.db*"}, QDir::Files, QDirIterator::Subdirectories).hasNext());
+    }
+
+    // Retrying after the server is there again starts the desk as usual, on that server.
+    void unreachableServerRetried()
+    {
+        TestAppDir dir;
+        QTemporaryDir nowhere;
+        dir.writeFile("Aliases.ini", unreachableAlias(nowhere.path()));
+        ServerQuestions messages;
+        int asked = 0;
+        messages.beforeAnswer = [&] {
+            // Still not there the first time; then the alias names a database that is.
+            if (++asked == 2)
+                dir.writeFile("Aliases.ini", reachableAlias(dir));
+        };
+        messages.answerYes(2);
+        Startup startup({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(startup.prepare());
+        QCOMPARE(asked, 2);
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY(startup.mainWindow());
+        QVERIFY(Dm && Dm->DbSetUp->recordCount() == 1);
+        QCOMPARE(fileContent(dir.file("Aliases.ini")), reachableAlias(dir));
+        QCOMPARE(QFileInfo::exists(dir.dataDir()), !TestAppDir::onServer());
+    }
+
     // A read that fails behind a screen is told once, after the read, not inside it.
     void failedReadIsShownOnce()
     {
-        QTemporaryDir dir;
+        TestAppDir dir;
         ScriptedMessages messages;
         Startup startup({"kinetrum", "--app-dir", dir.path()});
         QVERIFY(startup.prepare());
-        ReaderConnection(dir.filePath("Data")).exec("ALTER TABLE DamDang RENAME TO Gone");
+        ReaderConnection(dir.file("Data")).exec("ALTER TABLE DamDang RENAME TO Gone");
         QVERIFY(!Dm->DbDamdang->refresh());
         QVERIFY(!Dm->DbDamdang->refresh());
         QVERIFY(messages.shown.isEmpty());
         QCoreApplication::processEvents();
         QCOMPARE(messages.kinds, QList<MessageBackend::Kind>{MessageBackend::Kind::Error});
-        QVERIFY2(messages.shown[0].startsWith("담당자 자료를 읽을 수 없습니다.\r\rDamDang.DB: no such table"),
+        QVERIFY2(messages.shown[0].startsWith("담당자 자료를 읽을 수 없습니다.\r\rDamDang.DB: "),
+                 qPrintable(messages.shown[0]));
+        QVERIFY2(messages.shown[0].contains(TestAppDir::onServer() ? "does not exist" : "no such table"),
                  qPrintable(messages.shown[0]));
     }
 
     void secondCopyEndsSilently()
     {
-        QTemporaryDir dir;
+        TestAppDir dir;
         QProcess first;
         first.setProcessChannelMode(QProcess::MergedChannels);
         first.start(KINETRUM_BINARY, {"--app-dir", dir.path()});
@@ -154,9 +258,9 @@ private slots:
         // The first copy holds the folder once its tables exist.
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(dir.filePath("Kinetrum.ini")) && waited.elapsed() < 20000)
+        while (!QFile::exists(dir.file("Kinetrum.ini")) && waited.elapsed() < 20000)
             QTest::qWait(50);
-        QVERIFY(QFile::exists(dir.filePath("Kinetrum.ini")));
+        QVERIFY(QFile::exists(dir.file("Kinetrum.ini")));
         QProcess second;
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(KINETRUM_BINARY, {"--app-dir", dir.path()});

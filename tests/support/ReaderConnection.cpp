@@ -36,14 +36,14 @@ ReaderConnection::~ReaderConnection()
     QSqlDatabase::removeDatabase(Name);
 }
 
-QSqlDatabase ReaderConnection::database() const
+QSqlDatabase ReaderConnection::db() const
 {
     return QSqlDatabase::database(Name);
 }
 
 QSqlQuery ReaderConnection::exec(const QString &sql) const
 {
-    QSqlQuery q(QSqlDatabase::database(Name));
+    QSqlQuery q(db());
     if (!q.exec(sql))
         qWarning() << sql << q.lastError().text();
     return q;
@@ -53,7 +53,7 @@ QStringList ReaderConnection::columns(const QString &table) const
 {
     QStringList names;
     QSqlError error;
-    if (!SqlDialect::columnNames(QSqlDatabase::database(Name), table, &names, &error))
+    if (!SqlDialect::columnNames(db(), table, &names, &error))
         qWarning() << table << error.text();
     return names;
 }

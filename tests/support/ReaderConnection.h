@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -13,7 +12,7 @@ public:
     explicit ReaderConnection(const QString &dataDir);
     ~ReaderConnection();
 
-    QSqlDatabase database() const;
+    QSqlDatabase db() const;
     QSqlQuery exec(const QString &sql) const;
     QStringList columns(const QString &table) const;
     int count(const QString &table) const;

@@ -45,5 +45,6 @@ bool allowWrites(const QSqlDatabase &db, const QString &name, const QString &tab
     const QString trigger = '"' + name + '"';
     if (SqlDialect::backendOf(db) == Backend::Sqlite)
         return run(db, "DROP TRIGGER " + trigger);
-    return run(db, QString("DROP TRIGGER %1 ON %2").arg(trigger, table)) && run(db, "DROP FUNCTION " + trigger + "()");
+    return run(db, QString("DROP TRIGGER %1 ON %2").arg(trigger, table)) &&
+           run(db, "DROP FUNCTION " + trigger + "()");
 }

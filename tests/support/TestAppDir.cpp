@@ -42,7 +42,8 @@ void administer(const QString &sql)
         db.setUserName(serverUser());
         db.setDatabaseName("postgres");
         if (!db.isOpen() && !db.open())
-            qFatal("test database server %s: %s", qPrintable(serverHost()), qPrintable(db.lastError().text()));
+            qFatal("test database server %s: %s", qPrintable(serverHost()),
+                   qPrintable(db.lastError().text()));
         QSqlQuery q(db);
         if (!q.exec(sql))
             qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
@@ -80,7 +81,8 @@ QByteArray TestAppDir::serverAlias() const
         return {};
     const QString port = qEnvironmentVariable("KINETRUM_TEST_PGPORT");
     return QString("[Quorvel2]\nDRIVER=QPSQL\nPATH=%1\nHOST=%2\n%3DATABASE=%4\nUSER=%5\n")
-        .arg(dataDir(), serverHost(), port.isEmpty() ? QString() : "PORT=" + port + "\n", m_database, serverUser())
+        .arg(dataDir(), serverHost(), port.isEmpty() ? QString() : "PORT=" + port + "\n", m_database,
+             serverUser())
         .toUtf8();
 }
 

@@ -135,7 +135,7 @@ bool addNamed(TDm *dm, Catalogue catalogue, const QString &name, const std::func
 // Two desks acting on the same member or catalogue at the same moment, each on its own connection: the
 // test's desk runs its action while the other desk's transaction is open, waits for it, and then counts
 // with what the other desk wrote.
-class TestTwoDesks : public QObject
+class TestConcurrentDesks : public QObject
 {
     Q_OBJECT
 private slots:
@@ -266,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTwoDesks)
-#include "test_two_desks.moc"
+QTEST_GUILESS_MAIN(TestConcurrentDesks)
+#include "test_concurrent_desks.moc"

@@ -15,13 +15,15 @@ namespace attendance {
 
 namespace {
 
+// Locked first, so a second desk checking the same member in waits here and then sees this desk's visit.
 bool readMember(const QString &db, const QString &gono, CheckInMember *member, QString *error)
 {
     QVariantList row;
-    if (!sales::selectRow(db,
-                          "SELECT Name, StartDate, EndDate, StartTime, EndTime, RacaNo, Cloth, Jancount "
-                          "FROM Gomast WHERE Gono = ?",
-                          {gono}, &row, error))
+    if (!sales::selectLockedRow(
+            db,
+            "SELECT Name, StartDate, EndDate, StartTime, EndTime, RacaNo, Cloth, Jancount "
+            "FROM Gomast WHERE Gono = ?",
+            {gono}, &row, error))
         return false;
     *member = {row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString(),
                row[4].toString(), row[5].toString(), row[6].toString(), row[7].toDouble()};

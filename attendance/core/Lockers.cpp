@@ -2,6 +2,7 @@
 
 #include "app/core/DataTable.h"
 #include "app/core/DateTexts.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/SqlStatement.h"
 #include "app/core/Transaction.h"
 #include "attendance/core/LockerBank.h"
@@ -21,7 +22,7 @@ namespace {
 
 QString tableOf(const DataTable &lockers)
 {
-    return '"' + lockers.def().name + '"';
+    return Schema::sqlName(lockers.def().name);
 }
 
 // Free lockers from `first` up to the last number.
@@ -30,7 +31,8 @@ bool addLockersFrom(const QString &connection, const QString &table, int first, 
     return execSql(
         connection,
         "INSERT INTO " + table +
-            " (RacaNo, Pay, prePay, Status) WITH RECURSIVE n(x) AS (SELECT ? UNION ALL SELECT x + 1 "
+            " (RacaNo, Pay, prePay, Status) WITH RECURSIVE n(x) AS (SELECT CAST(? AS INTEGER) UNION ALL "
+            "SELECT x + 1 "
             "FROM n WHERE x < ?) SELECT x, 0, 0, 0 FROM n",
         {first, LockerCount}, error);
 }
@@ -56,13 +58,15 @@ bool datesOfRental(DataTable *lockers, const QString &start, const QString &end,
     return setFields(lockers, {{"sDate", start}, {"eDate", end}}, error);
 }
 
-// Another desk may have changed the locker since the dialog opened it.
+// Another desk may have changed the locker since the dialog opened it; one changing it
+// now is waited for.
 QVariantList storedLocker(const DataTable &lockers, QString *error)
 {
     QVariantList row;
-    selectRow(lockers.connectionName(),
-              "SELECT coalesce(Status, 0), coalesce(Gono, '') FROM " + tableOf(lockers) + " WHERE No = ?",
-              {lockers.currentKey()}, &row, error);
+    selectLockedRow(lockers.connectionName(),
+                    "SELECT coalesce(Status, 0), coalesce(Gono, '') FROM " + tableOf(lockers) +
+                        " WHERE No = ?",
+                    {lockers.currentKey()}, &row, error);
     return row;
 }
 
@@ -144,16 +148,19 @@ bool initializeLockers(const LockerBank &bank, DataTable *lockers, DataTable *me
     return inTransaction(db, error,
                          [&] {
                              return execSql(db, "DELETE FROM " + tableOf(*lockers), {}, error) &&
-                                    execSql(db, "UPDATE Gomast SET RacaNo = NULL WHERE Sex = ?",
-                                            {bank.sex}, error);
+                                    execSql(db, "UPDATE Gomast SET RacaNo = NULL WHERE Sex = ?", {bank.sex},
+                                            error);
                          }) &&
            refreshed(lockers, error) && refreshed(members, error);
 }
 
 bool mayTakeLocker(const LockerBank &bank, const DataTable &lockers, const QVariant &gono, QString *refusal)
 {
-    QSqlQuery q(QSqlDatabase::database(lockers.connectionName(), false));
-    if (!runStatement(q, "SELECT Sex, RacaNo FROM Gomast WHERE Gono = ?", {gono}, refusal))
+    // Locked within an assignment, so two desks cannot give the member a locker each.
+    const QSqlDatabase db = QSqlDatabase::database(lockers.connectionName(), false);
+    QSqlQuery q(db);
+    if (!runStatement(q, "SELECT Sex, RacaNo FROM Gomast WHERE Gono = ?" + SqlDialect::forUpdate(db), {gono},
+                      refusal))
         return false;
     const bool found = q.next();
     if (!found || q.value(0).toString() != bank.sex) {

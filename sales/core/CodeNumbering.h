@@ -15,11 +15,22 @@ namespace sales {
 // four-character field has no room left.
 QString nextCode(const QString &reference, QString *error);
 
-// The reference is the code of the most recently added row that still exists.
-QString nextCodeAfterLastRow(const app::DataTable &table, const QString &codeField, QString *error);
+// Which stored code a new one follows.
+enum class Numbering
+{
+    AfterLastRow, // the code of the most recently added row that still exists
+    AfterHighest, // the highest code
+};
 
-// The reference is the highest code; the table is left ordered by the code's index.
+QString nextCodeAfterLastRow(const app::DataTable &table, const QString &codeField, QString *error);
+// The table is left ordered by the code's index.
 QString nextCodeAfterHighest(app::DataTable *table, const QString &indexName, const QString &codeField,
                              QString *error);
+
+// Posts the row being added or edited. A new row whose code another desk took
+// since it was numbered (a unique index guards the codes) is numbered again and
+// posted again, a few times; any other failure is returned as the table's, and
+// the row stays in its state with what was typed.
+bool postNumbered(app::DataTable *table, const QString &codeField, Numbering numbering, QString *error);
 
 } // namespace sales

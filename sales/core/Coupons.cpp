@@ -52,12 +52,10 @@ bool deleteCouponSale(DataTable *coupons, DataTable *members, QString *error)
         coupons, members,
         [&](QString *error) {
             QVariantList row;
-            return selectRow(
-                       db,
-                       "SELECT Gono, coalesce(OutPay, 0), coalesce(Cnt, 0) FROM Inout3 WHERE No = ?",
+            return selectLockedRow(
+                       db, "SELECT Gono, coalesce(OutPay, 0), coalesce(Cnt, 0) FROM Inout3 WHERE No = ?",
                        {key}, &row, error) &&
-                   hasMember(row[0], error) &&
-                   execSql(db, "DELETE FROM Inout3 WHERE No = ?", {key}, error) &&
+                   hasMember(row[0], error) && execSql(db, "DELETE FROM Inout3 WHERE No = ?", {key}, error) &&
                    changeMember(db, row[0],
                                 "OutPay = coalesce(OutPay, 0) - ?, Outcount = coalesce(Outcount, 0) - ?, "
                                 "Jancount = coalesce(Jancount, 0) - ?",

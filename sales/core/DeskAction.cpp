@@ -1,6 +1,7 @@
 #include "sales/core/DeskAction.h"
 
 #include "app/core/DataTable.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/SqlStatement.h"
 #include "app/core/Transaction.h"
 
@@ -60,6 +61,11 @@ bool prepared(QSqlQuery &q, const QString &sql, const QVariantList &values, QStr
     return runStatement(q, sql, values, error);
 }
 
+QString noMember(const QVariant &gono)
+{
+    return QString("회원번호 %1인 회원이 없습니다. 다른 자리에서 지웠을 수 있습니다.").arg(gono.toString());
+}
+
 } // namespace
 
 bool runDeskAction(DataTable *rows, DataTable *members, const std::function<bool(QString *)> &work,
@@ -96,6 +102,25 @@ bool selectRow(const QString &connectionName, const QString &sql, const QVariant
     return true;
 }
 
+bool selectLockedRow(const QString &connectionName, const QString &sql, const QVariantList &values,
+                     QVariantList *row, QString *error)
+{
+    const QString locked = sql + SqlDialect::forUpdate(QSqlDatabase::database(connectionName, false));
+    return selectRow(connectionName, locked, values, row, error);
+}
+
+bool lockMember(const QString &connectionName, const QVariant &gono, QString *error)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QSqlQuery q(db);
+    if (!prepared(q, "SELECT Gono FROM Gomast WHERE Gono = ?" + SqlDialect::forUpdate(db), {gono}, error))
+        return false;
+    if (q.next())
+        return true;
+    *error = noMember(gono);
+    return false;
+}
+
 bool changeMember(const QString &connectionName, const QVariant &gono, const QString &assignments,
                   QVariantList values, QString *error)
 {
@@ -105,7 +130,7 @@ bool changeMember(const QString &connectionName, const QVariant &gono, const QSt
         return false;
     if (q.numRowsAffected() > 0)
         return true;
-    *error = QString("회원번호 %1인 회원이 없습니다. 다른 자리에서 지웠을 수 있습니다.").arg(gono.toString());
+    *error = noMember(gono);
     return false;
 }
 

@@ -24,6 +24,15 @@ bool execSql(const QString &connectionName, const QString &sql, const QVariantLi
 // The first row of a query; false, with the reason, when there is none.
 bool selectRow(const QString &connectionName, const QString &sql, const QVariantList &values,
                QVariantList *row, QString *error);
+// selectRow of the rows an action decides on (no aggregates): on a server they
+// stay locked until the action ends, so a second desk deciding on the same rows
+// waits, then reads what the first one wrote.
+bool selectLockedRow(const QString &connectionName, const QString &sql, const QVariantList &values,
+                     QVariantList *row, QString *error);
+// Holds the member's row until the action ends, so that what the action reads
+// of the member's other rows cannot change under it. False when there is no
+// such member.
+bool lockMember(const QString &connectionName, const QVariant &gono, QString *error);
 
 // Changes the member's totals in SQL ("OutPay = coalesce(OutPay, 0) + ?"),
 // never by writing back a value read earlier. Fails when no member has the number.

@@ -25,6 +25,11 @@ bool appendGoods(DataTable *goods, QString *error)
     return false;
 }
 
+bool saveGoods(DataTable *goods, QString *error)
+{
+    return postNumbered(goods, "SangCode", Numbering::AfterHighest, error);
+}
+
 bool findGoods(DataTable *goods, const QString &name)
 {
     if (!goods->setIndexName("ISangPumName") || goods->isEmpty())
@@ -78,8 +83,8 @@ bool saveGoodsSale(DataTable *ledger, DataTable *members, const QString &saleDat
         [&](QString *error) {
             QVariantList rates;
             if (!hasMember(gono, error) ||
-                !selectRow(db, "SELECT coalesce(CashRate, 0), coalesce(CreditRate, 0) FROM Setup LIMIT 1",
-                           {}, &rates, error))
+                !selectRow(db, "SELECT coalesce(CashRate, 0), coalesce(CreditRate, 0) FROM Setup LIMIT 1", {},
+                           &rates, error))
                 return false;
             const double points =
                 salePoints(kind, ledger->number("InPay"), rates[0].toDouble(), rates[1].toDouble());

@@ -12,6 +12,9 @@ namespace sales {
 // Orders the catalogue by code and appends goods numbered after the highest
 // code ("0000"), priced 0.
 bool appendGoods(app::DataTable *goods, QString *error);
+// Saves the goods being added or edited; new goods are numbered again when
+// another desk took their code meanwhile.
+bool saveGoods(app::DataTable *goods, QString *error);
 
 // Orders the catalogue by name and moves to the first goods whose name equals
 // or follows `name` (the last when none does); false when the catalogue is empty.

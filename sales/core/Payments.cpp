@@ -62,10 +62,11 @@ bool deleteLedgerRow(DataTable *ledger, DataTable *members, QString *error)
         ledger, members,
         [&](QString *error) {
             QVariantList row;
-            if (!selectRow(db,
-                           "SELECT Gono, Gjong, coalesce(OutPay, 0), coalesce(InPay, 0), coalesce(MiPay, 0), "
-                           "coalesce(Point, 0) FROM Inout WHERE No = ?",
-                           {key}, &row, error) ||
+            if (!selectLockedRow(
+                    db,
+                    "SELECT Gono, Gjong, coalesce(OutPay, 0), coalesce(InPay, 0), coalesce(MiPay, 0), "
+                    "coalesce(Point, 0) FROM Inout WHERE No = ?",
+                    {key}, &row, error) ||
                 !execSql(db, "DELETE FROM Inout WHERE No = ?", {key}, error))
                 return false;
             const QString kind = row[1].toString();

@@ -35,10 +35,13 @@ bool addListCode(DataTable *list, Attribute attribute, const QString &value, QSt
     const QString code = nextCodeAfterLastRow(*list, fields.code, error);
     if (code.isEmpty())
         return false;
-    if (list->append() && list->setValue(fields.code, code) && list->setValue(fields.value, value) &&
-        list->post())
+    if (!(list->append() && list->setValue(fields.code, code) && list->setValue(fields.value, value))) {
+        *error = list->lastError();
+        list->cancel();
+        return false;
+    }
+    if (postNumbered(list, fields.code, Numbering::AfterLastRow, error))
         return true;
-    *error = list->lastError();
     list->cancel();
     return false;
 }

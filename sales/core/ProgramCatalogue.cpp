@@ -21,6 +21,11 @@ bool appendProgram(DataTable *programs, QString *error)
     return false;
 }
 
+bool saveProgram(DataTable *programs, QString *error)
+{
+    return postNumbered(programs, "ProgramCode", Numbering::AfterHighest, error);
+}
+
 bool pickAttribute(DataTable *program, Attribute attribute, const DataTable &list)
 {
     if (list.recNo() < 0)

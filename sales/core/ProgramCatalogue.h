@@ -13,6 +13,9 @@ namespace sales {
 // Orders the catalogue by code and appends a program numbered after the
 // highest code, priced 0 with a period of 0 months.
 bool appendProgram(app::DataTable *programs, QString *error);
+// Saves the program being added or edited; a new one is numbered again when
+// another desk took its code meanwhile.
+bool saveProgram(app::DataTable *programs, QString *error);
 
 // Copies the list's current code and value into the program being edited;
 // false when the list has no row.

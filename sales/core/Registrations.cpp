@@ -115,21 +115,23 @@ bool saveRegistration(DataTable *registrations, DataTable *members, const Regist
                 return false;
             // What the member's totals hold of this row is what is stored now, whatever the dialog saw.
             QVariantList before{0.0, 0.0};
-            if (!adding && !selectRow(db,
-                                      "SELECT coalesce(Outpay, 0), coalesce(MiPay, 0) FROM Registry "
-                                      "WHERE No = ?",
-                                      {key}, &before, error))
+            if (!adding && !selectLockedRow(db,
+                                            "SELECT coalesce(Outpay, 0), coalesce(MiPay, 0) FROM Registry "
+                                            "WHERE No = ?",
+                                            {key}, &before, error))
+                return false;
+            // The member's period is read from all their registrations, another desk's new one included.
+            if (!lockMember(db, gono, error))
                 return false;
             if (!registrations->post()) {
                 *error = registrations->lastError();
                 return false;
             }
             QVariantList period;
-            if (!selectRow(
-                    db,
-                    "SELECT MIN(StartDate), MAX(EndDate), MIN(StartTime), MAX(EndTime) FROM Registry "
-                    "WHERE Gono = ? AND EndDate >= ?",
-                    {gono, DateText(today)}, &period, error))
+            if (!selectRow(db,
+                           "SELECT MIN(StartDate), MAX(EndDate), MIN(StartTime), MAX(EndTime) FROM Registry "
+                           "WHERE Gono = ? AND EndDate >= ?",
+                           {gono, DateText(today)}, &period, error))
                 return false;
             return changeMember(db, gono,
                                 "StartDate = ?, EndDate = ?, StartTime = ?, EndTime = ?, Status = ?, "
@@ -151,17 +153,15 @@ bool deleteRegistration(DataTable *registrations, DataTable *members, const QDat
         registrations, members,
         [&](QString *error) {
             QVariantList row;
-            if (!selectRow(
-                    db,
-                    "SELECT Gono, coalesce(Outpay, 0), coalesce(MiPay, 0) FROM Registry WHERE No = ?",
+            if (!selectLockedRow(
+                    db, "SELECT Gono, coalesce(Outpay, 0), coalesce(MiPay, 0) FROM Registry WHERE No = ?",
                     {key}, &row, error) ||
-                !hasMember(row[0], error) ||
+                !hasMember(row[0], error) || !lockMember(db, row[0], error) ||
                 !execSql(db, "DELETE FROM Registry WHERE No = ?", {key}, error))
                 return false;
             QVariantList period;
             if (!selectRow(
-                    db,
-                    "SELECT MIN(StartDate), MAX(EndDate) FROM Registry WHERE Gono = ? AND EndDate >= ?",
+                    db, "SELECT MIN(StartDate), MAX(EndDate) FROM Registry WHERE Gono = ? AND EndDate >= ?",
                     {row[0], DateText(today)}, &period, error))
                 return false;
             return changeMember(

@@ -27,6 +27,11 @@ bool appendTicketKind(DataTable *kinds, QString *error)
     return false;
 }
 
+bool saveTicketKind(DataTable *kinds, QString *error)
+{
+    return postNumbered(kinds, "ProgramCode", Numbering::AfterHighest, error);
+}
+
 bool appendTicketSale(DataTable *sales, const DataTable &kinds, const QDateTime &now, QString *error)
 {
     if (kinds.recNo() < 0) {

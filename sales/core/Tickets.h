@@ -23,6 +23,9 @@ struct TicketSale
 // Orders the ticket kinds by code and appends one numbered after the highest
 // code ("0000"), priced 0.
 bool appendTicketKind(app::DataTable *kinds, QString *error);
+// Saves the kind being added or edited; a new one is numbered again when
+// another desk took its code meanwhile.
+bool saveTicketKind(app::DataTable *kinds, QString *error);
 
 // Appends the sale of the current kind to one person at its price, dated and
 // timed `now`. False, with the reason, when there is no kind.

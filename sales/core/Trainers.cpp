@@ -21,6 +21,11 @@ bool appendTrainer(DataTable *trainers, QString *error)
     return false;
 }
 
+bool saveTrainer(DataTable *trainers, QString *error)
+{
+    return postNumbered(trainers, "DamdangNo", Numbering::AfterHighest, error);
+}
+
 std::optional<QString> trainerYearBirthday(const QString &birthDay, const QString &kind,
                                            TSolarLunar &converter)
 {

@@ -114,7 +114,7 @@ void TFrmDamdangInput::btnOkClick()
     // year's birthday only from a real date.
     QString error;
     if (!m_binder.store(&error) || !trainers->setValue("BirthDay", edtBirthDay->text()) ||
-        !trainers->post()) {
+        !saveTrainer(trainers, &error)) {
         Msg::error(this, error.isEmpty() ? trainers->lastError() : error);
         return;
     }

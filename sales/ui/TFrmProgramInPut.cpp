@@ -194,8 +194,8 @@ void TFrmProgramInPut::btnOkClick()
 {
     DataTable *program = Dm->DbProgram;
     QString error;
-    if (!m_binder.store(&error) || !program->post()) {
-        Msg::error(this, error.isEmpty() ? program->lastError() : error);
+    if (!m_binder.store(&error) || !saveProgram(program, &error)) {
+        Msg::error(this, error);
         return;
     }
     accept();

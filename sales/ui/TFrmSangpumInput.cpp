@@ -68,8 +68,8 @@ void TFrmSangpumInput::btnOkClick()
         return;
     DataTable *goods = Dm->DbSangMast;
     QString error;
-    if (!m_binder.store(&error) || !goods->post()) {
-        Msg::error(this, error.isEmpty() ? goods->lastError() : error);
+    if (!m_binder.store(&error) || !saveGoods(goods, &error)) {
+        Msg::error(this, error);
         return;
     }
     accept();

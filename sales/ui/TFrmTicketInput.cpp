@@ -67,8 +67,8 @@ void TFrmTicketInput::btnOkClick()
         return;
     DataTable *kinds = Dm->DbTicket;
     QString error;
-    if (!m_binder.store(&error) || !kinds->post()) {
-        Msg::error(this, error.isEmpty() ? kinds->lastError() : error);
+    if (!m_binder.store(&error) || !saveTicketKind(kinds, &error)) {
+        Msg::error(this, error);
         return;
     }
     accept();

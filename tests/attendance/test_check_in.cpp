@@ -4,6 +4,7 @@
 #include "app/core/TDm.h"
 #include "attendance/core/CheckIn.h"
 #include "attendance/core/CheckInRules.h"
+#include "tests/support/ConcurrentDesk.h"
 
 #include <QTest>
 
@@ -78,6 +79,25 @@ private slots:
         QCOMPARE(desk.member("Incount").toInt(), 5);
     }
 
+    // Checked in at another desk at the same moment: this desk waits for that visit, then refuses the repeat.
+    void twoDesksAtOnceGiveOneVisit()
+    {
+        DeskFixture desk;
+        QVERIFY(desk.open());
+        QVERIFY(desk.addMember("00001", {{"Gubun", "쿠폰회원"}, {"Jancount", 3}}));
+        ConcurrentDesk other(
+            {"INSERT INTO Visit (Gono, InDate, InTime) VALUES ('00001', '2024-03-15', '08:59:59')",
+             "UPDATE Gomast SET Incount = Incount + 1, Jancount = Jancount - 1, "
+             "LastDate = '2024-03-15' WHERE Gono = '00001'"});
+        QVERIFY(other.start());
+        const Verdict verdict = checkIn(CheckInKind::Coupon).verdict;
+        QVERIFY(other.finish());
+        QCOMPARE(verdict, Verdict::AlreadyToday);
+        QCOMPARE(desk.count("Visit"), 1);
+        QCOMPARE(desk.member("Jancount").toInt(), 2);
+        QCOMPARE(desk.member("Incount").toInt(), 1);
+    }
+
     void registrationWithoutDatesRefusesWithoutAnError()
     {
         DeskFixture desk;
@@ -117,7 +137,7 @@ private slots:
         DeskFixture desk;
         QVERIFY(desk.open());
         QVERIFY(desk.addMember("00001", {{"Gubun", "쿠폰회원"}, {"Jancount", 3}}));
-        desk.refuseMemberChanges(true);
+        QVERIFY(desk.refuseMemberChanges(true));
 
         QString error;
         checkIn(CheckInKind::Coupon, false, &error);

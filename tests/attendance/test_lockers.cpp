@@ -6,6 +6,8 @@
 #include "attendance/ui/LockerBankPage.h"
 #include "attendance/ui/TFrmManRaca.h"
 #include "attendance/ui/TFrmWomanRaca.h"
+#include "tests/support/ConcurrentDesk.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
@@ -421,8 +423,7 @@ private slots:
         Club club;
         club.createBanks();
         club.addMember("00001", "홍길동", "남");
-        QVERIFY(club.exec("CREATE TRIGGER refuse BEFORE UPDATE OF RacaNo ON Gomast BEGIN SELECT RAISE(ABORT, "
-                          "'refused'); END"));
+        QVERIFY(refuseWrites(Dm->Database, "refuse", "UPDATE OF RacaNo", "Gomast", "refused"));
         ScriptedMessages messages;
         onNextModal<TFrmManRaca>([&](TFrmManRaca &form) {
             fillRental(form, "2024-03-01", "2024-06-30", "30000", "10000");
@@ -467,6 +468,32 @@ private slots:
         });
         club.page->openLocker(1, 1);
         QCOMPARE(club.history(), QString()); // no second refund
+    }
+
+    // Two desks give the same locker at the same moment: this one waits for the other, then is told, and
+    // nothing of its own is written.
+    void twoDesksAssignOneLockerAtOnce()
+    {
+        Club club;
+        club.createBanks();
+        club.addMember("00001", "홍길동", "남");
+        club.addMember("00002", "이철수", "남");
+        ScriptedMessages messages;
+        ConcurrentDesk other(
+            {"UPDATE Raca SET Status = 1, Gono = '00001', Name = '홍길동' WHERE RacaNo = 12",
+             "UPDATE Gomast SET RacaNo = '12' WHERE Gono = '00001'",
+             "INSERT INTO RacaUsed (Gubun, RacaNo, Gono, Name, Pay, prePay) VALUES ('판매', 12, "
+             "'00001', '홍길동', 30000, 0)"});
+        onNextModal<TFrmManRaca>([&](TFrmManRaca &form) {
+            QVERIFY(other.start());
+            form.btnLeft->click();
+            QVERIFY(other.finish());
+            QCOMPARE(messages.shown, QStringList{"다른 자리에서 이미 부여한 라카입니다."});
+        });
+        club.page->openLocker(1, 1);
+        QCOMPARE(club.locker("Raca", 12), "1|00001|홍길동|||0|0");
+        QVERIFY(club.scalar("SELECT RacaNo FROM Gomast WHERE Gono = '00002'").isNull());
+        QCOMPARE(club.history(), "판매||||12|00001|홍길동|||30000|0");
     }
 
     // From the first locker arrows move between lockers, Enter opens the one chosen as a double click

@@ -1,7 +1,10 @@
 #include "DeskFixture.h"
 
+#include "app/core/Schema.h"
 #include "app/core/TDm.h"
+#include "tests/support/Refusal.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -35,8 +38,8 @@ bool DeskFixture::exec(const QString &sql, const QVariantList &values)
 bool DeskFixture::insert(const QString &table, const QVariantMap &fields)
 {
     QStringList marks(fields.size(), "?");
-    if (!exec(QString("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                  .arg(table, fields.keys().join(", "), marks.join(", ")),
+    if (!exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Schema::sqlName(table), fields.keys().join(", "), marks.join(", ")),
               fields.values()))
         return false;
     const QVariant shown = dm->DbGomast->value("Gono");
@@ -55,14 +58,15 @@ bool DeskFixture::addMember(const QString &gono, const QVariantMap &fields)
     return insert("Gomast", row) && dm->DbGomast->locate("Gono", gono);
 }
 
-void DeskFixture::refuseMemberChanges(bool refuse) const
+bool DeskFixture::refuseMemberChanges(bool refuse) const
 {
-    otherDesk(refuse
-                  ? "CREATE TRIGGER refuse BEFORE UPDATE ON Gomast BEGIN SELECT RAISE(ABORT, 'refused'); END"
-                  : "DROP TRIGGER refuse");
+    const QSqlDatabase db = m_disk->db();
+    return refuse ? refuseWrites(db, "refuse", "UPDATE", "Gomast", "refused")
+                  : allowWrites(db, "refuse", "Gomast");
 }
 
 QVariant DeskFixture::member(const QString &field, const QString &gono) const
 {
-    return m_disk->scalar(QString("SELECT \"%1\" FROM Gomast WHERE Gono = '%2'").arg(field, gono));
+    return m_disk->scalar(
+        QString("SELECT %1 FROM Gomast WHERE Gono = '%2'").arg(Schema::sqlName(field), gono));
 }

@@ -30,11 +30,12 @@ public:
     bool insert(const QString &table, const QVariantMap &fields);
     // A statement of another desk, on a connection of its own.
     void otherDesk(const QString &sql) const { m_disk->exec(sql); }
-    // Makes a trigger refuse every change of a member, so the action fails at its last step.
-    void refuseMemberChanges(bool refuse) const;
+    // Makes the database refuse every change of a member, so the action fails at its last step.
+    bool refuseMemberChanges(bool refuse) const;
 
     QVariant member(const QString &field, const QString &gono = "00001") const;
     QVariant scalar(const QString &sql) const { return m_disk->scalar(sql); }
+    QStringList column(const QString &sql) const { return m_disk->column(sql); }
     int count(const QString &table) const { return m_disk->count(table); }
 
 private:

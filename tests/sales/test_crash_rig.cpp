@@ -1,6 +1,7 @@
+#include "tests/support/TestAppDir.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -15,14 +16,15 @@ QString rig(const QStringList &args, int *exitCode)
 } // namespace
 
 // A process saving and deleting money at random is killed outright at random moments; after each kill
-// every member's totals still agree with their rows and the file is whole.
+// every member's totals still agree with their rows and, on SQLite, the file is whole. On a server the
+// killed desk's open transaction must have left nothing behind.
 class TestCrashRig : public QObject
 {
     Q_OBJECT
 private slots:
     void killedAtRandomLosesNothingHalfway()
     {
-        QTemporaryDir dir;
+        TestAppDir dir;
         int exitCode = 0;
         QString output = rig({"prepare", dir.path()}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(output));

@@ -80,10 +80,11 @@ private slots:
         QVERIFY2(sellCoupons(desk, 100000, uses, "2024-03-04", &error), qPrintable(error));
         QCOMPARE(
             desk.scalar(
-                    "SELECT GDate || GMonth || GWeek || GTime || SangPumName || OutPay || Cnt || PayGubun "
+                    "SELECT GDate || GMonth || GWeek || GTime || SangPumName || CAST(OutPay AS INTEGER) || "
+                    "CAST(Cnt AS INTEGER) || PayGubun "
                     "FROM Inout3")
                 .toString(),
-            QString("2024-03-042024-03월09:0010회권100000.0%1현금").arg(uses));
+            QString("2024-03-042024-03월09:0010회권100000%1현금").arg(uses));
         QCOMPARE(desk.member("Jancount").toDouble(), jancount + uses);
         QCOMPARE(desk.member("Outcount").toDouble(), 4.0 + uses);
         QCOMPARE(desk.member("OutPay").toDouble(), 100000.0);
@@ -132,10 +133,12 @@ private slots:
         QCOMPARE(totals(desk), QList<double>({80000, owing, pointsAfter}));
         QCOMPARE(desk.member("LastDate").toString(), "2024-03-15"); // today, whatever day was paid for
         QCOMPARE(
-            desk.scalar("SELECT Gjong || GDate || GWeek || GTime || coalesce(GMonth, '-') || SangPumName || "
-                        "PayGubun || Danga || su || OutPay || MiPay FROM Inout")
+            desk.scalar(
+                    "SELECT Gjong || GDate || GWeek || GTime || coalesce(GMonth, '-') || SangPumName || "
+                    "PayGubun || CAST(Danga AS INTEGER) || CAST(su AS INTEGER) || CAST(OutPay AS INTEGER) || "
+                    "CAST(MiPay AS INTEGER) FROM Inout")
                 .toString(),
-            "입금2024-03-04월09:00-미수 정리" + kind + "0.00.00.00.0");
+            "입금2024-03-04월09:00-미수 정리" + kind + "0000");
         QCOMPARE(desk.scalar("SELECT InPay FROM Inout").toDouble(), amount);
         QCOMPARE(desk.scalar("SELECT Point FROM Inout").toDouble(), kind == "적립금" ? -amount : 0.0);
         QCOMPARE(desk.dm->DbGomast->number("MiPay"), owing);
@@ -288,7 +291,7 @@ private slots:
         QVERIFY(desk.insert("Inout3", {{"Gono", "00001"}, {"OutPay", 5000}, {"Cnt", 5}}));
         QVERIFY(
             desk.insert("Inout", {{"Gono", "00001"}, {"Gjong", "매출"}, {"OutPay", 4000}, {"MiPay", 2000}}));
-        desk.refuseMemberChanges(true);
+        QVERIFY(desk.refuseMemberChanges(true));
         QString error;
         DataTable *rows = action.startsWith("coupon") ? desk.dm->DbInout3 : desk.dm->DbInout;
         bool done = true;

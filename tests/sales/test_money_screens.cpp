@@ -212,8 +212,10 @@ private slots:
             form.btnOk->click();
         });
         QVERIFY(TFrmInpay::appendNew(nullptr));
-        QCOMPARE(desk.scalar("SELECT Gjong || GDate || InPay || Point || PayGubun FROM Inout").toString(),
-                 "입금2024-03-1020000.0-20000.0적립금");
+        QCOMPARE(desk.scalar("SELECT Gjong || GDate || CAST(InPay AS INTEGER) || CAST(Point AS INTEGER) || "
+                             "PayGubun FROM Inout")
+                     .toString(),
+                 "입금2024-03-1020000-20000적립금");
         QCOMPARE(desk.member("MiPay").toDouble(), 30000.0);
         QCOMPARE(desk.member("BonusJanPay").toDouble(), 10000.0);
         QCOMPARE(desk.member("LastDate").toString(), "2024-03-15");
@@ -245,10 +247,11 @@ private slots:
             form.btnOk->click();
         });
         QVERIFY(TFrmDansunPay::appendNew(nullptr));
-        QCOMPARE(desk.scalar("SELECT Gjong || SangCode || Danga || su || OutPay || InPay || MiPay || Point "
-                             "FROM Inout")
+        QCOMPARE(desk.scalar("SELECT Gjong || SangCode || CAST(Danga AS INTEGER) || CAST(su AS INTEGER) || "
+                             "CAST(OutPay AS INTEGER) || CAST(InPay AS INTEGER) || CAST(MiPay AS INTEGER) || "
+                             "CAST(Point AS INTEGER) FROM Inout")
                      .toString(),
-                 "매출00013000.02.06000.04000.02000.080.0");
+                 "매출00013000260004000200080");
         QCOMPARE(desk.member("OutPay").toDouble(), 6000.0);
         QCOMPARE(desk.member("MiPay").toDouble(), 2000.0);
         QCOMPARE(desk.member("BonusJanPay").toDouble(), 80.0);
@@ -273,8 +276,9 @@ private slots:
             QTest::keyClick(screen.DBGridEh1, Qt::Key_Insert);
         }
         QCOMPARE(
-            desk.scalar("SELECT group_concat(SangCode || SangPumName || Pay, ' ') FROM SangMast").toString(),
-            "0001생수1000.0 0002단백질30000.0");
+            desk.column(
+                "SELECT SangCode || SangPumName || CAST(Pay AS INTEGER) FROM SangMast ORDER BY SangCode"),
+            QStringList({"0001생수1000", "0002단백질30000"}));
 
         messages.answerInput("생");
         QTest::keyClick(screen.DBGridEh1, Qt::Key_Space);
@@ -292,7 +296,7 @@ private slots:
         messages.answerYes();
         QTest::keyClick(screen.DBGridEh1, Qt::Key_Delete);
         QCOMPARE(messages.shown.last(), "상품을 삭제하시겠습니까?");
-        QCOMPARE(desk.scalar("SELECT group_concat(SangCode) FROM SangMast").toString(), "0002");
+        QCOMPARE(desk.column("SELECT SangCode FROM SangMast"), QStringList{"0002"});
     }
 };
 

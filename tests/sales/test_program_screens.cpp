@@ -327,9 +327,9 @@ private slots:
             disk.scalar(
                     "SELECT ProgramCode || '/' || ProgramName || '/' || GubunCode || Gubun || '/' || "
                     "DaesangCode || Daesang || '/' || TimeCode || '/' || ProgramTime || '/' || WeekCode || "
-                    "Week || '/' || Pay FROM Program")
+                    "Week || '/' || CAST(Pay AS INTEGER) FROM Program")
                 .toString(),
-            "0001/요가 3개월/0002요가/0001성인/0002/3/0001매일/2500000.0");
+            "0001/요가 3개월/0002요가/0001성인/0002/3/0001매일/2500000");
 
         onNextModal<TFrmProgramInPut>([](TFrmProgramInPut &f) {
             f.edtProgramName->setText("취소될 프로그램");
@@ -369,9 +369,11 @@ private slots:
         });
         QTest::keyClick(list.DBGridProgram, Qt::Key_Return);
         QCOMPARE(dm->DbProgram->state(), DataTable::State::Browse);
-        QCOMPARE(disk.scalar("SELECT ProgramName || '/' || Pay FROM Program WHERE ProgramCode = '0001'")
-                     .toString(),
-                 "요가 3개월/2500000.0");
+        QCOMPARE(
+            disk.scalar("SELECT ProgramName || '/' || CAST(Pay AS INTEGER) FROM Program WHERE ProgramCode = "
+                        "'0001'")
+                .toString(),
+            "요가 3개월/2500000");
 
         messages.answerNo();
         QTest::keyClick(list.DBGridProgram, Qt::Key_Delete);

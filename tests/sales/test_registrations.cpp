@@ -88,11 +88,13 @@ private slots:
         QCOMPARE(
             desk.scalar("SELECT GDate || ' ' || GMonth || ' ' || ProgramName || ' ' || Gubun || ' ' || "
                         "ProgramTime || ' ' || Daesang || ' ' || DamdangName || ' ' || StartDate || ' ' || "
-                        "EndDate || ' ' || StartTime || ' ' || EndTime || ' ' || Outpay || ' ' || MiPay "
+                        "EndDate || ' ' || StartTime || ' ' || EndTime || ' ' || CAST(Outpay AS INTEGER) || "
+                        "' ' || "
+                        "CAST(MiPay AS INTEGER) "
                         "FROM Registry")
                 .toString(),
-            "2024-03-14 2024-03 헬스 3개월 헬스 3 성인 김코치 2024-03-02 2024-06-01 09:00 21:30 300000.0 "
-            "100000.0");
+            "2024-03-14 2024-03 헬스 3개월 헬스 3 성인 김코치 2024-03-02 2024-06-01 09:00 21:30 300000 "
+            "100000");
         QCOMPARE(desk.member("StartDate").toString(), "2024-03-02");
         QCOMPARE(desk.member("EndDate").toString(), "2024-06-01");
         QCOMPARE(desk.member("Status").toString(), "True");
@@ -270,12 +272,12 @@ private slots:
         QVERIFY(registrations->setValue("ProgramName", "필라테스"));
         QVERIFY(registrations->setValue("Outpay", 250000));
         QVERIFY(registrations->setValue("MiPay", 0));
-        desk.refuseMemberChanges(true);
+        QVERIFY(desk.refuseMemberChanges(true));
 
         QVERIFY(!saveRegistration(registrations, desk.dm->DbGomast, March, DeskFixture::Today, &error));
         QVERIFY2(error.contains("refused"), qPrintable(error));
-        QCOMPARE(desk.scalar("SELECT group_concat(ProgramName || ' ' || Outpay) FROM Registry").toString(),
-                 "요가 300000.0");
+        QCOMPARE(desk.column("SELECT ProgramName || ' ' || CAST(Outpay AS INTEGER) FROM Registry"),
+                 QStringList{"요가 300000"});
         QCOMPARE(desk.member("OutPay").toDouble(), 300000.0);
         QVERIFY(desk.member("EndDate").isNull());
         QCOMPARE(registrations->state(), adding ? DataTable::State::Insert : DataTable::State::Edit);
@@ -283,7 +285,7 @@ private slots:
         QCOMPARE(registrations->number("Outpay"), 250000.0);
         QCOMPARE(registrations->recordCount(), 1);
 
-        desk.refuseMemberChanges(false);
+        QVERIFY(desk.refuseMemberChanges(false));
         QVERIFY2(saveRegistration(registrations, desk.dm->DbGomast, March, DeskFixture::Today, &error),
                  qPrintable(error));
         QCOMPARE(desk.count("Registry"), adding ? 2 : 1);
@@ -371,7 +373,7 @@ private slots:
         QVERIFY(desk.open());
         QVERIFY(desk.addMember("00001", {{"OutPay", 300000}, {"MiPay", 100000}}));
         QVERIFY(desk.insert("Registry", {{"Gono", "00001"}, {"Outpay", 300000}, {"MiPay", 100000}}));
-        desk.refuseMemberChanges(true);
+        QVERIFY(desk.refuseMemberChanges(true));
         QString error;
         QVERIFY(!deleteRegistration(desk.dm->DbRegistry, desk.dm->DbGomast, DeskFixture::Today, &error));
         QCOMPARE(desk.count("Registry"), 1);

@@ -98,8 +98,9 @@ private slots:
             form.btnOk->click();
         });
         QTest::keyClick(screen.DBGrid, Qt::Key_Insert);
-        QCOMPARE(desk.scalar("SELECT ProgramCode || ' ' || ProgramName || ' ' || Pay FROM Program2"),
-                 "0001 일반 1일권 5000.0");
+        QCOMPARE(desk.scalar(
+                     "SELECT ProgramCode || ' ' || ProgramName || ' ' || CAST(Pay AS INTEGER) FROM Program2"),
+                 "0001 일반 1일권 5000");
 
         // Another desk's kind with a higher code: the next one follows it.
         desk.otherDesk(
@@ -127,7 +128,7 @@ private slots:
         QCOMPARE(desk.count("Program2"), 2);
         messages.answerYes();
         QTest::keyClick(screen.DBGrid, Qt::Key_Delete);
-        QCOMPARE(desk.scalar("SELECT group_concat(ProgramCode) FROM Program2"), "0007");
+        QCOMPARE(desk.column("SELECT ProgramCode FROM Program2"), QStringList{"0007"});
     }
 
     // Leaving the person count: the count as the rule reads it, and the total from the price shown.
@@ -245,8 +246,10 @@ private slots:
         QCOMPARE(messages.shown, QStringList());
         QCOMPARE(
             desk.scalar("SELECT GDate || ' ' || GMonth || ' ' || GWeek || ' ' || GTime || ' ' || SangCode "
-                        "|| ' ' || SangPumName || ' ' || Danga || ' ' || su || ' ' || OutPay FROM Inout2"),
-            "2024-03-15 2024-03 금 09:00 0001 일반 (단체) 5000.0 3.0 15000.0");
+                        "|| ' ' || SangPumName || ' ' || CAST(Danga AS INTEGER) || ' ' || CAST(su AS "
+                        "INTEGER) || ' ' || "
+                        "CAST(OutPay AS INTEGER) FROM Inout2"),
+            "2024-03-15 2024-03 금 09:00 0001 일반 (단체) 5000 3 15000");
     }
 
     // Only "SRP-350" prints; a job that cannot be printed is told after the sale is kept.

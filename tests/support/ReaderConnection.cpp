@@ -63,6 +63,14 @@ int ReaderConnection::count(const QString &table) const
     return scalar("SELECT count(*) FROM " + Schema::sqlName(table)).toInt();
 }
 
+QStringList ReaderConnection::column(const QString &sql) const
+{
+    QStringList values;
+    for (QSqlQuery q = exec(sql); q.next();)
+        values << q.value(0).toString();
+    return values;
+}
+
 QVariant ReaderConnection::scalar(const QString &sql) const
 {
     QSqlQuery q = exec(sql);

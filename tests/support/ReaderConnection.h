@@ -17,4 +17,6 @@ public:
     QStringList columns(const QString &table) const;
     int count(const QString &table) const;
     QVariant scalar(const QString &sql) const;
+    // Every row's first value, in the query's order.
+    QStringList column(const QString &sql) const;
 };

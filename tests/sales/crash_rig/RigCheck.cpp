@@ -4,6 +4,7 @@
 #include "app/core/DatabaseAlias.h"
 #include "app/core/DateTexts.h"
 #include "app/core/SqlConnection.h"
+#include "app/core/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,9 +47,12 @@ const QList<Expected> Totals{
 QStringList check()
 {
     QStringList faults;
-    const QString integrity = scalar("PRAGMA integrity_check").toString();
-    if (integrity != "ok")
-        faults << "integrity_check: " + integrity;
+    // A server keeps its own files whole; what its client's death may leave is half an action.
+    if (SqlDialect::backendOf(QSqlDatabase::database(Connection, false)) == Backend::Sqlite) {
+        const QString integrity = scalar("PRAGMA integrity_check").toString();
+        if (integrity != "ok")
+            faults << "integrity_check: " + integrity;
+    }
     for (const QString &gono : Members) {
         for (const Expected &total : Totals) {
             QSqlQuery q(QSqlDatabase::database(Connection, false));

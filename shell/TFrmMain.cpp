@@ -10,6 +10,7 @@
 #include "app/ui/Msg.h"
 #include "app/ui/Pictures.h"
 #include "app/ui/TFrmLogIn.h"
+#include "cashbook/ui/MenuScreens.h"
 #include "members/core/MemberStatus.h"
 #include "members/ui/MenuScreens.h"
 #include "sales/ui/MenuScreens.h"
@@ -34,6 +35,7 @@ TFrmMain::TFrmMain()
     app::registerScreens(m_screens);
     sales::registerScreens(m_screens);
     members::registerScreens(m_screens);
+    cashbook::registerScreens(m_screens);
     m_screens.add("menuLogOff", [this](QWidget *) { menuLogOffClick(); });
     m_screens.add("menuQuit", [this](QWidget *) { menuQuitClick(); });
     m_background = backgroundPicture();

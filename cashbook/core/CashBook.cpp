@@ -111,6 +111,51 @@ bool recomputeBalances(const QString &connection, const Progress &progress, QStr
     });
 }
 
+bool readEntry(const QString &connection, qint64 no2, Entry *entry, bool *found, QString *error)
+{
+    QSqlQuery q(database(connection));
+    if (!runStatement(q,
+                      "SELECT GDate, GaejungCode, GaejungName, InOutText, Inpay, Outpay FROM Account "
+                      "WHERE No2 = ? ORDER BY No",
+                      {no2}, error))
+        return false;
+    *found = q.next();
+    if (*found)
+        *entry = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                  q.value(3).toString(), q.value(4).toDouble(), q.value(5).toDouble()};
+    return true;
+}
+
+bool changeEntry(const QString &connection, qint64 no2, const Entry &entry, const Progress &progress,
+                 bool *found, QString *error)
+{
+    return inTransaction(connection, error, [&] {
+        QSqlQuery q(database(connection));
+        if (!runStatement(q,
+                          "UPDATE Account SET GDate = ?, GaejungCode = ?, GaejungName = ?, InOutText = ?, "
+                          "Inpay = ?, Outpay = ?, Janpay = 0 WHERE No = (SELECT min(No) FROM Account "
+                          "WHERE No2 = ?)",
+                          {entry.date, entry.code, entry.name, entry.text, entry.income, entry.expense, no2},
+                          error))
+            return false;
+        *found = q.numRowsAffected() > 0;
+        return !*found || recomputeBalances(connection, progress, error);
+    });
+}
+
+bool deleteEntry(const QString &connection, qint64 no2, const Progress &progress, bool *found,
+                 QString *error)
+{
+    return inTransaction(connection, error, [&] {
+        QSqlQuery q(database(connection));
+        if (!runStatement(q, "DELETE FROM Account WHERE No = (SELECT min(No) FROM Account WHERE No2 = ?)",
+                          {no2}, error))
+            return false;
+        *found = q.numRowsAffected() > 0;
+        return !*found || recomputeBalances(connection, progress, error);
+    });
+}
+
 bool periodSums(const QString &connection, const QString &from, const QString &to, PeriodSums *sums,
                 QString *error)
 {

@@ -44,6 +44,16 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 bool recomputeBalances(const QString &connection, const Progress &progress, QString *error,
                        qint64 *changed = nullptr);
 
+// The entry of that No2; *found says whether there is one.
+bool readEntry(const QString &connection, qint64 no2, Entry *entry, bool *found, QString *error);
+// "출납 수정": the entry of that No2 rewritten and the book recomputed, in one
+// transaction. *found says whether there was such an entry.
+bool changeEntry(const QString &connection, qint64 no2, const Entry &entry, const Progress &progress,
+                 bool *found, QString *error);
+// The single delete: the entry of that No2 removed and the book recomputed.
+bool deleteEntry(const QString &connection, qint64 no2, const Progress &progress, bool *found,
+                 QString *error);
+
 struct PeriodSums
 {
     double income = 0;

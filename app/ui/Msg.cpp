@@ -51,6 +51,19 @@ public:
         return true;
     }
 
+    bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,
+                        int *filter) override
+    {
+        QString selected = filters.value(*filter);
+        const QString chosen =
+            QFileDialog::getSaveFileName(parent, caption, *path, filters.join(";;"), &selected);
+        if (chosen.isEmpty())
+            return false;
+        *path = chosen;
+        *filter = std::max(0, int(filters.indexOf(selected)));
+        return true;
+    }
+
 private:
     static QMessageBox::Icon icon(Kind kind)
     {
@@ -101,6 +114,12 @@ bool Msg::input(QWidget *parent, const QString &caption, const QString &prompt, 
 bool Msg::chooseFile(QWidget *parent, const QString &caption, QString *path)
 {
     return g_backend->chooseFile(parent, caption, path);
+}
+
+bool Msg::chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,
+                         int *filter)
+{
+    return g_backend->chooseSaveFile(parent, caption, filters, path, filter);
 }
 
 void Msg::setBackend(MessageBackend *backend)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -26,6 +27,10 @@ public:
     virtual bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) = 0;
     // An existing file to open; false when the operator cancels.
     virtual bool chooseFile(QWidget *parent, const QString &caption, QString *path) = 0;
+    // A file to write, offered under *path; *filter is the chosen filter's
+    // position in filters. False when the operator cancels.
+    virtual bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters,
+                                QString *path, int *filter) = 0;
 };
 
 namespace Msg {
@@ -36,6 +41,8 @@ bool question(QWidget *parent, const QString &text);
 bool warningQuestion(QWidget *parent, const QString &text);
 bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text);
 bool chooseFile(QWidget *parent, const QString &caption, QString *path);
+bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,
+                    int *filter);
 // Replaces the message boxes; nullptr restores them. Not owned.
 void setBackend(MessageBackend *backend);
 } // namespace Msg

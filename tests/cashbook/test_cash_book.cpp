@@ -243,6 +243,46 @@ private slots:
         QCOMPARE(listed, (QList<qint64>{entered[1], entered[3], entered[0], entered[2], entered[4]}));
     }
 
+    // An entry is found by its order of entry; a changed one loses its
+    // balance until the recomputation in the same transaction.
+    void changeAndDeleteOneEntry()
+    {
+        QString error;
+        qint64 first = 0;
+        qint64 second = 0;
+        QVERIFY2(saveEntry(Connection, entry("2026-03-02", 10000, 0), &first, &error), qPrintable(error));
+        QVERIFY2(saveEntry(Connection, entry("2026-03-03", 0, 3000), &second, &error), qPrintable(error));
+        bool found = true;
+        QVERIFY2(changeEntry(Connection, second + 100, entry("2026-03-01", 1, 0), {}, &found, &error),
+                 qPrintable(error));
+        QVERIFY(!found);
+        QVERIFY2(deleteEntry(Connection, second + 100, {}, &found, &error), qPrintable(error));
+        QVERIFY(!found);
+        QCOMPARE(storedRows().size(), 2);
+
+        // Moved before the first: both balances follow.
+        QVERIFY2(changeEntry(Connection, second, {"2026-03-01", "0002", "청소", "걸레", 0, 4000}, {}, &found,
+                             &error),
+                 qPrintable(error));
+        QVERIFY(found);
+        verifyWalked();
+        Entry read;
+        QVERIFY2(readEntry(Connection, second, &read, &found, &error), qPrintable(error));
+        QVERIFY(found);
+        QCOMPARE(QStringList({read.date, read.code, read.name, read.text}),
+                 QStringList({"2026-03-01", "0002", "청소", "걸레"}));
+        QCOMPARE(read.expense, 4000.0);
+        QCOMPARE(finalBalance(), 6000.0);
+
+        QVERIFY2(deleteEntry(Connection, second, {}, &found, &error), qPrintable(error));
+        QVERIFY(found);
+        verifyWalked();
+        QCOMPARE(storedRows().size(), 1);
+        QCOMPARE(finalBalance(), 10000.0);
+        QVERIFY2(readEntry(Connection, second, &read, &found, &error), qPrintable(error));
+        QVERIFY(!found);
+    }
+
     void footerSumsThePeriodOnly()
     {
         storeRaw("2026-02-27", 90000.0, QVariant());

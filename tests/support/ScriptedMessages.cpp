@@ -47,6 +47,21 @@ bool ScriptedMessages::chooseFile(QWidget *, const QString &, QString *path)
     return true;
 }
 
+void ScriptedMessages::answerSaveFile(const QString &path, int filter)
+{
+    m_saveFiles.enqueue({path, filter});
+}
+
+bool ScriptedMessages::chooseSaveFile(QWidget *, const QString &, const QStringList &, QString *path,
+                                      int *filter)
+{
+    offeredSaveName = *path;
+    if (m_saveFiles.isEmpty())
+        return false;
+    std::tie(*path, *filter) = m_saveFiles.dequeue();
+    return true;
+}
+
 void ScriptedMessages::show(QWidget *, Kind kind, const QString &text)
 {
     shown << text;

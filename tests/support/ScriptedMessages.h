@@ -18,6 +18,8 @@ public:
     void answerInput(const QString &text); // an empty text without ok means Cancel
     void cancelInput();
     void answerFile(const QString &path); // the next file choice; none scripted means Cancel
+    // The next file to write: a name and the filter's position. None scripted means Cancel.
+    void answerSaveFile(const QString &path, int filter);
 
     QStringList shown;  // every message and question, in order
     QList<Kind> kinds;  // the kind of each
@@ -27,9 +29,14 @@ public:
     bool ask(QWidget *parent, Kind kind, const QString &text) override;
     bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) override;
     bool chooseFile(QWidget *parent, const QString &caption, QString *path) override;
+    bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,
+                        int *filter) override;
+
+    QString offeredSaveName; // the name the last file-to-write choice offered
 
 private:
     QQueue<bool> m_answers;
     QQueue<std::pair<bool, QString>> m_inputs;
     QQueue<QString> m_files;
+    QQueue<std::pair<QString, int>> m_saveFiles;
 };

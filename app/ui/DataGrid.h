@@ -7,7 +7,7 @@ namespace app {
 class DataSource;
 class DataTable;
 
-// A read-only grid over a data source: whole-row selection, hidden fields
+// A read-only grid over a data source (or any model set on it): whole-row selection, hidden fields
 // left out, and the selected row kept in step with the table's current row.
 class DataGrid : public QTableView
 {

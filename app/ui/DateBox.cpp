@@ -38,6 +38,8 @@ DateBox::DateBox(QWidget *parent) : QLineEdit(parent)
     QAction *open = addAction(calendarIcon(palette().color(QPalette::Text)), TrailingPosition);
     open->setToolTip("달력");
     connect(open, &QAction::triggered, this, &DateBox::showCalendar);
+    // A whole date and the calendar button, wherever the box sits.
+    setMinimumWidth(fontMetrics().horizontalAdvance("0000-00-00") + 48);
 }
 
 void DateBox::setDate(const QDate &date)

@@ -130,10 +130,13 @@ void TFrmAccountEdit::DBGrid1DblClick()
 
 void TFrmAccountEdit::btnOkClick()
 {
+    // A typed number is stored as the code it means, so "7" and "0007" file under one account.
+    if (const std::optional<QString> code = typedAccountCode(edtCode->text()))
+        edtCode->setText(*code);
     QString error;
     const std::optional<Entry> entry =
-        entryFromBoxes({edtDate->text(), edtCode->text(), edtName->text(), edtText->text(), edtIncome->number(),
-                        edtExpense->number()},
+        entryFromBoxes({edtDate->text(), edtCode->text(), edtName->text(), edtText->text(),
+                        edtIncome->number(), edtExpense->number()},
                        &error);
     if (!entry) {
         Msg::warning(this, error);

@@ -19,8 +19,8 @@ TFrmGaejung::TFrmGaejung(QWidget *parent) : QDialog(parent)
                              .edit = &TFrmGaejungInput::editCurrent,
                              .removeQuestion = "계정코드를 삭제하시겠습니까?"},
                             this);
-    btnInsert = m_list->addButton("추가", "계정코드를 추가합니다.\r\n단축키 : INSERT",
-                                  [this] { btnInsertClick(); });
+    btnInsert =
+        m_list->addButton("추가", "계정코드를 추가합니다.\r\n단축키 : INSERT", [this] { btnInsertClick(); });
     btnEdit = m_list->addButton("수정", "선택한 계정코드를 수정합니다.\r\n단축키 : Enter",
                                 [this] { btnEditClick(); });
     btnDelete = m_list->addButton("삭제", "선택한 계정코드를 삭제합니다.\r\n단축키 : DELETE",

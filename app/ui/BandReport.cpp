@@ -40,6 +40,7 @@ namespace {
 
 constexpr double MmPerInch = 25.4;
 constexpr double LineWidthMm = 0.2;
+constexpr double FitTolerance = 1e-6; // mm; sums of band heights are not exact
 
 bool sameFont(const ReportFont &a, const ReportFont &b)
 {
@@ -72,7 +73,7 @@ public:
         double height = 0;
         for (const Band &band : bands)
             height += band.height;
-        if (m_y + height > m_pageHeight && m_y > m_bodyTop)
+        if (m_y + height > m_pageHeight + FitTolerance && m_y > m_bodyTop)
             newPage();
         for (const Band &band : bands)
             draw(band);

@@ -62,6 +62,13 @@ TFrmAccountPrint::TFrmAccountPrint(QWidget *parent, const QString &from, const Q
     connect(btnOk, &QPushButton::clicked, this, &TFrmAccountPrint::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmAccountPrint::btnCancelClick);
 
+    const QList<std::pair<QWidget *, const char *>> names{
+        {rbCashBook, "rbCashBook"}, {rbAccountTotals, "rbAccountTotals"}, {rbLedger, "rbLedger"},
+        {sDate, "sDate"},           {eDate, "eDate"},                     {btnOk, "btnOk"},
+        {btnCancel, "btnCancel"}};
+    for (const auto &[widget, name] : names)
+        widget->setObjectName(name);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(choice);
     layout->addWidget(period);

@@ -170,10 +170,9 @@ const QString PrintFailed = "인쇄 작업이 실패했습니다.";
 bool printReport(QPagedPaintDevice *device, const BandReport &report, int *pages, QString *error)
 {
     // A printer that cannot take these margins keeps its own.
-    device->setPageLayout(
-        QPageLayout(QPageSize(report.paperMm, QPageSize::Millimeter),
-                    report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, report.marginsMm,
-                    QPageLayout::Millimeter));
+    device->setPageLayout(QPageLayout(QPageSize(report.paperMm, QPageSize::Millimeter),
+                                      report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      report.marginsMm, QPageLayout::Millimeter));
     if (report.start && !report.start(error))
         return false;
     QPainter painter;

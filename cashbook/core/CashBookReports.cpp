@@ -45,8 +45,7 @@ AccountTotal accountTotal(const QSqlQuery &q)
     return {q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};
 }
 
-bool queryLedger(QSqlQuery &q, const QSqlDatabase &db, const QString &from, const QString &to,
-                 QString *error)
+bool queryLedger(QSqlQuery &q, const QSqlDatabase &db, const QString &from, const QString &to, QString *error)
 {
     const Backend backend = SqlDialect::backendOf(db);
     return runStatement(q,

@@ -66,8 +66,7 @@ bool startReading(Reading<Line> &reading, const QString &connection, QString *er
     return query(reading.query, db, from, to, error);
 }
 
-template <class Line>
-bool readNext(Reading<Line> &reading, Line (*read)(const QSqlQuery &), QString *error)
+template <class Line> bool readNext(Reading<Line> &reading, Line (*read)(const QSqlQuery &), QString *error)
 {
     if (reading.query.next()) {
         reading.line = read(reading.query);
@@ -165,7 +164,7 @@ BandReport TFrmAccountReport1(const QString &connection, const QString &from, co
         Band band = shadedBar(h, Grey);
         band.text({1, 0, 6, h}, "총", Body)
             .text({7, 0, 16, h}, QString::number(state.rows), Body, Qt::AlignRight)
-            .text({24, 0, 6, h}, "건", Body)
+            .text({26, 0, 6, h}, "건", Body)
             .text({32, 0, 17, h}, "수입합계:", Body)
             .text({49, 0, 31, h}, formatAmount(s->income), Body, Qt::AlignRight)
             .text({84, 0, 17, h}, "지출합계:", Body)
@@ -230,7 +229,7 @@ BandReport TFrmAccountReport2(const QString &connection, const QString &from, co
         Band band = shadedBar(h, Grey);
         band.text({1, 0, 6, h}, "총", Body)
             .text({7, 0, 16, h}, QString::number(state.rows), Body, Qt::AlignRight)
-            .text({24, 0, 20, h}, "건입니다.", Body)
+            .text({26, 0, 20, h}, "건입니다.", Body)
             .text(income.cell(h), formatAmount(s->income), Body, income.align)
             .text(expense.cell(h), formatAmount(s->expense), Body, expense.align)
             .text(remainder.cell(h), formatAmount(s->income - s->expense), Body, remainder.align);

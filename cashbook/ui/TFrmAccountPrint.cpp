@@ -63,8 +63,9 @@ TFrmAccountPrint::TFrmAccountPrint(QWidget *parent, const QString &from, const Q
     connect(btnCancel, &QPushButton::clicked, this, &TFrmAccountPrint::btnCancelClick);
 
     const QList<std::pair<QWidget *, const char *>> names{
-        {rbCashBook, "rbCashBook"}, {rbAccountTotals, "rbAccountTotals"}, {rbLedger, "rbLedger"},
-        {sDate, "sDate"},           {eDate, "eDate"},                     {btnOk, "btnOk"},
+        {rbCashBook, "rbCashBook"}, {rbAccountTotals, "rbAccountTotals"},
+        {rbLedger, "rbLedger"},     {sDate, "sDate"},
+        {eDate, "eDate"},           {btnOk, "btnOk"},
         {btnCancel, "btnCancel"}};
     for (const auto &[widget, name] : names)
         widget->setObjectName(name);

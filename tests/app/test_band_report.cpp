@@ -47,12 +47,15 @@ BandReport sampleReport(const std::shared_ptr<Rows> &rows)
     };
     report.nextRow = [rows](QString *) { return ++rows->at < rows->groups.size(); };
     report.pageHeader = [](const ReportState &state) {
-        return textBand(20, QString("머리 %1쪽 %2").arg(state.page).arg(state.printed.toString("yyyy-MM-dd")));
+        return textBand(20,
+                        QString("머리 %1쪽 %2").arg(state.page).arg(state.printed.toString("yyyy-MM-dd")));
     };
     report.title = [](const ReportState &) { return textBand(15, "제목"); };
     report.columnHeader = [](const ReportState &) { return textBand(7, "항목"); };
     report.detail = [](const ReportState &state) { return textBand(10, QString("행 %1").arg(state.rows)); };
-    report.summary = [](const ReportState &state) { return textBand(10, QString("합계 %1행").arg(state.rows)); };
+    report.summary = [](const ReportState &state) {
+        return textBand(10, QString("합계 %1행").arg(state.rows));
+    };
     return report;
 }
 
@@ -141,7 +144,9 @@ private slots:
         };
         report.nextRow = [rows](QString *) { return ++rows->at < rows->groups.size(); };
         report.groupKey = [rows] { return QVariant(rows->groups[rows->at]); };
-        report.pageHeader = [](const ReportState &state) { return textBand(17, QString("%1쪽").arg(state.page)); };
+        report.pageHeader = [](const ReportState &state) {
+            return textBand(17, QString("%1쪽").arg(state.page));
+        };
         report.groupHeader = [rows](const ReportState &) {
             rows->groupRows = 0;
             return textBand(5, "그룹 " + rows->groups[rows->at]);
@@ -157,8 +162,8 @@ private slots:
         const QStringList text = printed(report, &pages);
         QCOMPARE(pages, 2);
         const QString all = text.join("\n");
-        const QStringList order{"그룹 A", "1-1", "24-24", "소계 24건", "그룹 B", "1-25",
-                                "2-26",   "소계 2건", "그룹 C", "1-27", "소계 1건"};
+        const QStringList order{"그룹 A", "1-1",      "24-24",  "소계 24건", "그룹 B",  "1-25",
+                                "2-26",   "소계 2건", "그룹 C", "1-27",      "소계 1건"};
         qsizetype from = 0;
         for (const QString &expected : order) {
             from = all.indexOf(expected, from);

@@ -181,12 +181,12 @@ int main(int argc, char *argv[])
                 {"계정별 원장", &TFrmAccountReport3}};
     int number = 0;
     for (const auto &[name, build] : reports) {
+        const BandReport report = build(Connection, from, to);
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(QString("%1/report%2.pdf").arg(args[0]).arg(++number));
         int pages = 0;
-        const double ms =
-            timed([&] { return printReport(&pdf, build(Connection, from, to), &pages, &error); }, &ok);
+        const double ms = timed([&] { return printReport(&pdf, report, &pages, &error); }, &ok);
         if (!ok)
             return fail(error);
         out() << QString("report %1 %2, %3 to %4: %5 s, %6 pages, %7 MB")

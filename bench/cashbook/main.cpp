@@ -1,18 +1,24 @@
 // The cash book at its largest: a book of many entries in the application
 // folder given (made when it holds fewer), its running balances recomputed
-// with nothing and with everything to change, and one month listed.
+// with nothing and with everything to change, one month listed, and the
+// three printed reports of one year written to PDF files.
 #include "app/core/AppFolders.h"
 #include "app/core/DatabaseAlias.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/SqlStatement.h"
 #include "app/core/TableSetup.h"
 #include "app/core/Transaction.h"
+#include "app/ui/Appearance.h"
+#include "app/ui/BandReport.h"
 #include "bench/startup/Console.h"
 #include "cashbook/core/CashBook.h"
+#include "cashbook/ui/AccountReports.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -64,6 +70,17 @@ bool makeBook(qint64 entries, QString *error)
     });
 }
 
+// The two codes the book's entries carry, so the ledger by account finds them.
+bool listCodes(QString *error)
+{
+    QSqlQuery q(QSqlDatabase::database(Connection));
+    return runStatement(q, "DELETE FROM Gaejung", {}, error) &&
+           runStatement(q,
+                        "INSERT INTO Gaejung (GaejungCode, GaejungName, InorOut) "
+                        "VALUES ('0001', '회비', '수입'), ('0002', '운영비', '지출')",
+                        {}, error);
+}
+
 double timed(const std::function<bool()> &work, bool *ok)
 {
     QElapsedTimer timer;
@@ -76,7 +93,10 @@ double timed(const std::function<bool()> &work, bool *ok)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installAppearance(); // the reports' fonts
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0].startsWith('-'))
         return fail(
@@ -149,8 +169,34 @@ int main(int argc, char *argv[])
             },
             &ok);
     }
-    if (!ok)
+    if (!ok || !listCodes(&error))
         return fail(error);
+
+    // A year of the book, one run of each report: a preview or a print does the same.
+    const QString from = FirstDay.addYears(4).toString(Qt::ISODate);
+    const QString to = FirstDay.addYears(5).addDays(-1).toString(Qt::ISODate);
+    const QList<std::pair<QString, BandReport (*)(const QString &, const QString &, const QString &)>>
+        reports{{"현금출납부", &TFrmAccountReport1},
+                {"계정별 합계", &TFrmAccountReport2},
+                {"계정별 원장", &TFrmAccountReport3}};
+    int number = 0;
+    for (const auto &[name, build] : reports) {
+        const BandReport report = build(Connection, from, to);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(QString("%1/report%2.pdf").arg(args[0]).arg(++number));
+        int pages = 0;
+        const double ms = timed([&] { return printReport(&pdf, report, &pages, &error); }, &ok);
+        if (!ok)
+            return fail(error);
+        out() << QString("report %1 %2, %3 to %4: %5 s, %6 pages, %7 MB")
+                     .arg(number)
+                     .arg(name, from, to)
+                     .arg(ms / 1000, 0, 'f', 1)
+                     .arg(pages)
+                     .arg(QFileInfo(pdf.outputFileName()).size() / 1e6, 0, 'f', 1)
+              << Qt::endl;
+    }
     printTimes("recompute, every balance written", allWritten, 44);
     printTimes("recompute, nothing changed", nothingChanged, 44);
     printTimes("save + recompute, an entry before all others", everythingChanged, 44);

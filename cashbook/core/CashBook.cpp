@@ -143,8 +143,7 @@ bool changeEntry(const QString &connection, qint64 no2, const Entry &entry, cons
     });
 }
 
-bool deleteEntry(const QString &connection, qint64 no2, const Progress &progress, bool *found,
-                 QString *error)
+bool deleteEntry(const QString &connection, qint64 no2, const Progress &progress, bool *found, QString *error)
 {
     return inTransaction(connection, error, [&] {
         QSqlQuery q(database(connection));

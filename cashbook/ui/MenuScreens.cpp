@@ -1,11 +1,13 @@
 #include "cashbook/ui/MenuScreens.h"
 
 #include "app/ui/ScreenRegistry.h"
+#include "cashbook/ui/TFrmAccount.h"
 
 namespace cashbook {
 
-void registerScreens(app::ScreenRegistry &)
+void registerScreens(app::ScreenRegistry &registry)
 {
+    registry.addModal<TFrmAccount>("menuAccount");
 }
 
 } // namespace cashbook

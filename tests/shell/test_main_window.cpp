@@ -45,7 +45,7 @@ private slots:
         TestAppDir dir;
         dir.openDm();
         TFrmMain main;
-        const QStringList restricted{"menuSetup", "menuReports", "menuProgram"};
+        const QStringList restricted{"menuSetup", "menuReports", "menuProgram", "menuAccount"};
         logOn("Kim", "기능제한");
         main.ApplyLevel();
         for (const QString &name : restricted)
@@ -60,7 +60,7 @@ private slots:
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
         // Items whose screens are not in this release stay off for everyone.
-        for (const char *name : {"menuAccount", "menuCustlist", "menuPaySum"})
+        for (const char *name : {"menuCustlist", "menuPaySum"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
         for (const char *name :
              {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser", "menuAbout",

@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 namespace app {
 
@@ -236,6 +237,8 @@ bool previewReport(QWidget *parent, const BandReport &report, QString *error)
     // Through the dialog's own action, so its tool bar shows the fit it has.
     if (auto *fitPage = dialog.findChild<QAction *>("fitPageAction"))
         fitPage->trigger();
+    // The whole screen even where no window manager maximises.
+    dialog.setGeometry(dialog.screen()->availableGeometry());
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
     if (!failure.isEmpty()) {

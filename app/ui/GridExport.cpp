@@ -3,7 +3,9 @@
 #include "app/core/TableExport.h"
 #include "app/ui/Msg.h"
 
+#include <QDir>
 #include <QHeaderView>
+#include <QStandardPaths>
 #include <QTableView>
 
 namespace app {
@@ -46,7 +48,9 @@ ExportTable gridTable(QTableView *grid)
 
 void exportGrid(QWidget *parent, QTableView *grid)
 {
-    QString path = "file1";
+    // Offered in the operator's documents, not wherever the program was started.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = (QDir(documents).exists() ? documents : QDir::homePath()) + "/file1";
     int filter = 0;
     if (!Msg::chooseSaveFile(parent, "저장", exportFilterNames(), &path, &filter))
         return;

@@ -217,7 +217,7 @@ private slots:
         ScriptedMessages messages;
         TFrmAccount screen;
         screen.FlatSpeedButton1->click(); // cancelled: nothing written
-        QCOMPARE(messages.offeredSaveName, "file1");
+        QVERIFY2(messages.offeredSaveName.endsWith("/file1"), qPrintable(messages.offeredSaveName));
 
         const QString chosen = m_dir->file("장부");
         messages.answerSaveFile(chosen, 1);

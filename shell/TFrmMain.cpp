@@ -13,6 +13,7 @@
 #include "cashbook/ui/MenuScreens.h"
 #include "members/core/MemberStatus.h"
 #include "members/ui/MenuScreens.h"
+#include "reports/ui/MenuScreens.h"
 #include "sales/ui/MenuScreens.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ TFrmMain::TFrmMain()
     sales::registerScreens(m_screens);
     members::registerScreens(m_screens);
     cashbook::registerScreens(m_screens);
+    reports::registerScreens(m_screens);
     m_screens.add("menuLogOff", [this](QWidget *) { menuLogOffClick(); });
     m_screens.add("menuQuit", [this](QWidget *) { menuQuitClick(); });
     m_background = backgroundPicture();

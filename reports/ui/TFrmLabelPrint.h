@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/core/MailingLabels.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -14,8 +16,6 @@ struct BandReport;
 }
 
 namespace reports {
-
-struct MailingLabel;
 
 // "DM 라벨 출력": address labels for the mailing list the viewer opened in
 // Dm->DmQuery, on an A4 sheet of two columns, after as many blank positions as

@@ -181,7 +181,7 @@ private slots:
         const int juso = Dm->QrAnalyze->model()->record().indexOf("Juso11");
         m_grid->setColumnWidth(juso, 900);
         const int lastColumn = m_grid->model()->columnCount() - 1;
-        m_grid->setColumnWidth(lastColumn, 300);
+        m_grid->setColumnWidth(lastColumn, 600);
         QCOMPARE(print("회원 등록 현황"), 1);
 
         // The last column's caption starts on the page...
@@ -189,6 +189,10 @@ private slots:
         const PdfWord *caption = findWord(pdfWords(pdfPath()).value(0), lastCaption);
         QVERIFY2(caption, qPrintable(lastCaption));
         QVERIFY(caption->mm.left() < PageRightMm);
+        // The long address is cut as the grid shows it, with "…" at its end.
+        const QString page = pdfPages(pdfPath()).value(0);
+        QVERIFY2(page.contains(QRegularExpression("서울특별시 [^ ]*…")), qPrintable(page));
+        QVERIFY(!page.contains("1001호"));
         // ...and nothing, the long addresses included, is printed right of the margin.
         const QString png = m_dir->file("page");
         QCOMPARE(QProcess::execute("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile", pdfPath(), png}),

@@ -85,6 +85,14 @@ QList<std::pair<QString, QString>> dailyRevenueCaptions()
     return pairs;
 }
 
+QStringList dailyRevenueStatements()
+{
+    QStringList statements;
+    for (const Pass &pass : passes())
+        statements << pass.sql;
+    return statements;
+}
+
 bool dailyRevenueRows(const QSqlDatabase &db, const QString &from, const QString &to,
                       QList<DailyRevenueRow> *rows, QString *error)
 {

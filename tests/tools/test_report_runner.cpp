@@ -100,6 +100,7 @@ private slots:
         state.orderField = "MiPay";
         state.orderDir = "DESC";
         QSqlQuery q(QSqlDatabase::database(Connection));
+        q.setForwardOnly(true);
         QString error;
         QVERIFY(openStatement(q, QSqlDatabase::database(Connection),
                               reportStatement(state, QDate::currentDate()), &error));
@@ -114,9 +115,9 @@ private slots:
             QStringList values;
             for (int i = 0; i < columns.size(); ++i)
                 if (!columns.at(i).hidden)
-                    values << (columns.at(i).numeric && !q.value(i).isNull()
-                                   ? QString::number(q.value(i).toDouble(), 'f', 0)
-                                   : q.value(i).toString());
+                    values << (q.value(i).isNull()     ? QString()
+                               : columns.at(i).numeric ? QString::number(q.value(i).toDouble(), 'f', 0)
+                                                       : q.value(i).toString());
             expected << values;
         }
         QCOMPARE(expected.size(), 4);

@@ -44,8 +44,7 @@ IndexDef Unique(const QString &name, const QString &field)
 {
     return {name, {{field, false}}, true};
 }
-// The reports read a period of a detail table by its date; the visits' one
-// also holds what the visit counts per member add up.
+// The reports read a period of a detail table by its date.
 IndexDef IxDate(const QString &name, const QString &dateField)
 {
     return {name, {{dateField, false}}, false, false};
@@ -273,7 +272,9 @@ QList<TableDef> buildTables()
               {A("No"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden), N("Incount", "방문수", Hidden),
                T("InDate", 10, "방문일"), T("InMonth", 10, {}, Hidden), T("InTime", 10, "방문시간"),
                T("InWeek", 10, "요일")},
-              {IxGonoDate("IGono_InDate", "InDate"), {"IInDate", {{"InDate", false}, {"Gono", false}, {"Incount", false}}, false, false}}});
+              // The visit counts per member of a period are read from the index alone.
+              {IxGonoDate("IGono_InDate", "InDate"),
+               {"IInDate", {{"InDate", false}, {"Gono", false}, {"Incount", false}}, false, false}}});
     t.append({"Week.DB",
               "Week",
               "요일 코드",

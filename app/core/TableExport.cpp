@@ -11,6 +11,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -73,10 +74,14 @@ QString cellText(const ExportTable &table, int column, const QVariant &value)
     return value.toString();
 }
 
+bool containsAny(const QString &text, QStringView characters)
+{
+    return std::any_of(text.cbegin(), text.cend(), [characters](QChar c) { return characters.contains(c); });
+}
+
 QString csvField(const QString &text)
 {
-    static const QRegularExpression needsQuotes(QStringLiteral("[,\"\r\n]"));
-    if (!text.contains(needsQuotes))
+    if (!containsAny(text, u",\"\r\n"))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
@@ -86,6 +91,8 @@ QString csvField(const QString &text)
 // A tab or line break inside a value would split its row or column.
 QString textField(const QString &text)
 {
+    if (!containsAny(text, u"\t\r\n"))
+        return text;
     static const QRegularExpression separators(QStringLiteral("[\t\r\n]+"));
     QString flat = text;
     return flat.replace(separators, QStringLiteral(" "));
@@ -162,41 +169,71 @@ QByteArray rtfRow(const QStringList &cells, bool header)
     return row + "\\row\n";
 }
 
-QByteArray document(const ExportTable &table, int filterIndex)
+// Every row of the table, those held first and then those read, one at a
+// time; false, with the reason, when reading or writing failed.
+bool forEachRow(const ExportTable &table, const std::function<bool(const QVariantList &)> &write,
+                QString *reason)
 {
-    QByteArray out;
+    for (const QVariantList &values : table.rows)
+        if (!write(values))
+            return false;
+    QVariantList values;
+    while (table.nextRow && table.nextRow(&values, reason)) {
+        if (!write(values))
+            return false;
+        values.clear();
+    }
+    return reason->isEmpty();
+}
+
+bool writeDocument(const ExportTable &table, int filterIndex, QIODevice *file, QString *reason)
+{
+    QByteArray start;
     RowWriter writeRow = nullptr;
     switch (filterIndex) {
     case TextIndex:
-        out = ByteOrderMark;
+        start = ByteOrderMark;
         writeRow = textRow;
         break;
     case CsvIndex:
-        out = ByteOrderMark;
+        start = ByteOrderMark;
         writeRow = csvRow;
         break;
     case HtmlIndex:
-        out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n</head>\n<body>\n"
-              "<table border=\"1\">\n";
+        start = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n</head>\n<body>\n"
+                "<table border=\"1\">\n";
         writeRow = htmlRow;
         break;
     default:
-        out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset129 NanumGothic;}}\n";
+        start = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset129 NanumGothic;}}\n";
         writeRow = rtfRow;
         break;
     }
-    out += writeRow(table.titles, true);
-    for (const QVariantList &values : table.rows) {
-        QStringList cells;
-        for (qsizetype column = 0; column < table.titles.size(); ++column)
-            cells << cellText(table, int(column), values.value(column));
-        out += writeRow(cells, false);
-    }
+    const auto put = [file, reason](const QByteArray &bytes) {
+        if (file->write(bytes) == bytes.size())
+            return true;
+        *reason = file->errorString();
+        return false;
+    };
+    if (!put(start + writeRow(table.titles, true)))
+        return false;
+    QStringList cells;
+    const bool rowsWritten = forEachRow(
+        table,
+        [&](const QVariantList &values) {
+            cells.clear();
+            for (qsizetype column = 0; column < table.titles.size(); ++column)
+                cells << cellText(table, int(column), values.value(column));
+            return put(writeRow(cells, false));
+        },
+        reason);
+    if (!rowsWritten)
+        return false;
     if (filterIndex == HtmlIndex)
-        out += "</table>\n</body>\n</html>\n";
-    else if (filterIndex == RtfIndex)
-        out += "}\n";
-    return out;
+        return put("</table>\n</body>\n</html>\n");
+    if (filterIndex == RtfIndex)
+        return put("}\n");
+    return true;
 }
 
 struct WorkbookCloser
@@ -206,7 +243,13 @@ struct WorkbookCloser
 
 bool writeWorkbook(const ExportTable &table, const QString &path, QString *reason)
 {
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new(QFile::encodeName(path).constData()));
+    // Rows go to the sheet's file as they are written, so a large table needs little memory.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char *>(folder.constData());
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+        workbook_new_opt(QFile::encodeName(path).constData(), &options));
     lxw_worksheet *sheet = workbook ? workbook_add_worksheet(workbook.get(), nullptr) : nullptr;
     if (!sheet) {
         *reason = QStringLiteral("libxlsxwriter could not start the workbook.");
@@ -219,22 +262,28 @@ bool writeWorkbook(const ExportTable &table, const QString &path, QString *reaso
     for (qsizetype column = 0; column < table.titles.size() && !result; ++column)
         result = worksheet_write_string(sheet, 0, lxw_col_t(column),
                                         table.titles.at(column).toUtf8().constData(), bold);
-    for (qsizetype row = 0; row < table.rows.size() && !result; ++row) {
-        const QVariantList &values = table.rows.at(row);
-        const auto sheetRow = lxw_row_t(row + 1);
-        for (qsizetype column = 0; column < table.titles.size() && !result; ++column) {
-            const QVariant value = values.value(column);
-            const auto sheetColumn = lxw_col_t(column);
-            if (isNumber(table, int(column), value)) {
-                result = worksheet_write_number(sheet, sheetRow, sheetColumn, value.toDouble(), nullptr);
-            } else {
-                const QString text = cellText(table, int(column), value);
-                if (!text.isEmpty())
-                    result = worksheet_write_string(sheet, sheetRow, sheetColumn, text.toUtf8().constData(),
-                                                    nullptr);
+    lxw_row_t sheetRow = 0;
+    const bool rowsWritten = forEachRow(
+        table,
+        [&](const QVariantList &values) {
+            ++sheetRow;
+            for (qsizetype column = 0; column < table.titles.size() && !result; ++column) {
+                const QVariant value = values.value(column);
+                const auto sheetColumn = lxw_col_t(column);
+                if (isNumber(table, int(column), value)) {
+                    result = worksheet_write_number(sheet, sheetRow, sheetColumn, value.toDouble(), nullptr);
+                } else {
+                    const QString text = cellText(table, int(column), value);
+                    if (!text.isEmpty())
+                        result = worksheet_write_string(sheet, sheetRow, sheetColumn,
+                                                        text.toUtf8().constData(), nullptr);
+                }
             }
-        }
-    }
+            return !result;
+        },
+        reason);
+    if (!rowsWritten && !result)
+        return false;
     if (!result)
         result = workbook_close(workbook.release());
     if (result) {
@@ -244,7 +293,9 @@ bool writeWorkbook(const ExportTable &table, const QString &path, QString *reaso
     return true;
 }
 
-bool workbookBytes(const ExportTable &table, QByteArray *bytes, QString *reason)
+// The workbook is made in a folder of its own and then copied into the file,
+// which appears only once it is complete.
+bool copyWorkbook(const ExportTable &table, QIODevice *file, QString *reason)
 {
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -259,7 +310,13 @@ bool workbookBytes(const ExportTable &table, QByteArray *bytes, QString *reason)
         *reason = written.errorString();
         return false;
     }
-    *bytes = written.readAll();
+    while (!written.atEnd()) {
+        const QByteArray block = written.read(1 << 20);
+        if (file->write(block) != block.size()) {
+            *reason = file->errorString();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -294,19 +351,17 @@ bool app::exportTable(const ExportTable &table, int filterIndex, const QString &
         *error = failure(fileName, QStringLiteral("알 수 없는 파일 형식입니다."));
         return false;
     }
-    QByteArray bytes;
-    QString reason;
-    if (filterIndex == WorkbookIndex) {
-        if (!workbookBytes(table, &bytes, &reason)) {
-            *error = failure(fileName, reason);
-            return false;
-        }
-    } else {
-        bytes = document(table, filterIndex);
-    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly)) {
         *error = failure(fileName, file.errorString());
+        return false;
+    }
+    const bool written = filterIndex == WorkbookIndex ? copyWorkbook(table, &file, &reason)
+                                                      : writeDocument(table, filterIndex, &file, &reason);
+    if (!written || !file.commit()) {
+        file.cancelWriting();
+        *error = failure(fileName, reason.isEmpty() ? file.errorString() : reason);
         return false;
     }
     return true;

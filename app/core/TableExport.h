@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace app {
 
 // The rows a grid shows, in its visible columns and their order.
@@ -13,6 +15,10 @@ struct ExportTable
     QStringList titles;
     QList<bool> numeric; // per column: written as a number where the value is one
     QList<QVariantList> rows;
+    // Rows read while the file is written, after those above, so that a large
+    // result is never held whole: each call fills one row and returns true,
+    // or returns false at the end, with *error set when reading failed.
+    std::function<bool(QVariantList *row, QString *error)> nextRow = {};
 };
 
 // The save dialog's choices; the position in the list plus one is the filter

@@ -105,7 +105,8 @@ QString zipEntry(const QString &archive, const char *name)
 // The <c> element of one cell of sheet1.xml.
 QString sheetCell(const QString &sheet, const QString &reference)
 {
-    const QRegularExpression cell(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(reference));
+    const QRegularExpression cell(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(reference),
+                                  QRegularExpression::DotMatchesEverythingOption);
     return cell.match(sheet).captured(0);
 }
 
@@ -214,21 +215,20 @@ private slots:
         const QString path = m_dir.filePath("members.xlsx");
         QString error;
         QVERIFY2(exportTable(sampleTable(), 5, path, &error), qPrintable(error));
+        // Rows are written as they come, so texts sit in their cells rather than in a shared table.
         const QString sheet = zipEntry(path, "xl/worksheets/sheet1.xml");
-        const QString strings = zipEntry(path, "xl/sharedStrings.xml");
         QVERIFY(!sheet.isEmpty());
-        QVERIFY(!strings.isEmpty());
 
-        const QString sharedString = QStringLiteral("t=\"s\"");
+        const QString text = QStringLiteral("t=\"inlineStr\"");
         for (const char *reference : {"A1", "B1", "C1", "A2", "C2", "A3", "C3", "A4", "B4"})
-            QVERIFY2(sheetCell(sheet, reference).contains(sharedString), reference);
-        QVERIFY(!sheetCell(sheet, "B2").contains(sharedString));
+            QVERIFY2(sheetCell(sheet, reference).contains(text), reference);
+        QVERIFY(!sheetCell(sheet, "B2").contains(text));
         QVERIFY(sheetCell(sheet, "B2").contains("<v>150000</v>"));
         QVERIFY(sheetCell(sheet, "B3").contains("<v>1234.5</v>"));
         QVERIFY(!sheet.contains("r=\"B5\"")); // an empty amount stays empty
-        for (const char *text : {"성명", "홍길동", "미정", "김\"철수\"", "&lt;&amp;&gt;"})
-            QVERIFY2(strings.contains(QStringLiteral("<t>%1</t>").arg(text)), text);
-        QVERIFY(strings.contains("첫줄\n둘째줄"));
+        for (const char *cell : {"성명", "홍길동", "미정", "김\"철수\"", "&lt;&amp;&gt;"})
+            QVERIFY2(sheet.contains(QStringLiteral("<t>%1</t>").arg(cell)), cell);
+        QVERIFY(sheet.contains("첫줄\n둘째줄"));
     }
 
     void failure_data()
@@ -266,6 +266,49 @@ private slots:
         QVERIFY(error.contains(path));
         QVERIFY(error.size() > path.size() + 20);
         QCOMPARE(readAll(path), QByteArray("old"));
+    }
+
+    // Rows read while writing follow the held ones; a read that fails leaves no file.
+    void rowsReadWhileWriting_data()
+    {
+        QTest::addColumn<int>("filterIndex");
+        for (int index = 1; index <= 5; ++index)
+            QTest::addRow("filter %d", index) << index;
+    }
+    void rowsReadWhileWriting()
+    {
+        QFETCH(int, filterIndex);
+        ExportTable table = sampleTable();
+        int left = 3;
+        table.nextRow = [&left](QVariantList *row, QString *) {
+            if (left == 0)
+                return false;
+            *row = {QString("읽은 %1").arg(left), 10.0 * left, QVariant()};
+            --left;
+            return true;
+        };
+        const QString path = m_dir.filePath("streamed." + exportExtension(filterIndex));
+        QString error;
+        QVERIFY2(exportTable(table, filterIndex, path, &error), qPrintable(error));
+        const QString written = filterIndex == 5   ? zipEntry(path, "xl/worksheets/sheet1.xml")
+                                : filterIndex == 4 ? decodeRtfEscapes(readAll(path))
+                                                   : QString::fromUtf8(readAll(path));
+        QVERIFY(written.indexOf("빈칸") < written.indexOf("읽은 3"));
+        QVERIFY(written.indexOf("읽은 3") < written.indexOf("읽은 1"));
+
+        int before = 2;
+        table.nextRow = [&before](QVariantList *row, QString *failure) {
+            if (before-- == 0) {
+                *failure = "connection lost";
+                return false;
+            }
+            *row = {"행", 1.0, QVariant()};
+            return true;
+        };
+        const QString broken = m_dir.filePath("broken." + exportExtension(filterIndex));
+        QVERIFY(!exportTable(table, filterIndex, broken, &error));
+        QVERIFY2(error.contains("connection lost"), qPrintable(error));
+        QVERIFY(!QFile::exists(broken));
     }
 
     void unknownFilter()

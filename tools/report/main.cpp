@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -91,8 +92,9 @@ bool resultColumns(const ReportState &state, QList<ReportColumn> *columns, QStri
     return true;
 }
 
-// The viewer's rows: its shown columns under their captions, every row.
-bool readReport(const ReportState &state, ExportTable *table, QString *error)
+// The viewer's rows: its shown columns under their captions, every row,
+// read from q as the file is written.
+bool readReport(const ReportState &state, QSqlQuery &q, ExportTable *table, QString *error)
 {
     const QSqlDatabase db = QSqlDatabase::database(Connection);
     if (state.code == DailyRevenueCode) {
@@ -107,7 +109,6 @@ bool readReport(const ReportState &state, ExportTable *table, QString *error)
             table->rows.append(row.values());
         return true;
     }
-    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!openStatement(q, db, reportStatement(state, Clock::today()), error))
         return false;
@@ -120,13 +121,17 @@ bool readReport(const ReportState &state, ExportTable *table, QString *error)
         table->titles << columns.at(i).caption;
         table->numeric << columns.at(i).numeric;
     }
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(shown.size());
+    table->nextRow = [&q, shown](QVariantList *values, QString *failure) {
+        if (!q.next()) {
+            if (q.lastError().isValid())
+                *failure = q.lastError().text();
+            return false;
+        }
+        values->reserve(shown.size());
         for (const int i : shown)
-            values << q.value(i);
-        table->rows.append(values);
-    }
+            *values << q.value(i);
+        return true;
+    };
     return true;
 }
 
@@ -252,7 +257,8 @@ int main(int argc, char *argv[])
             return complain(BadUsage, error);
     }
     ExportTable table;
-    if (!readReport(state, &table, &error))
+    QSqlQuery rows(QSqlDatabase::database(Connection));
+    if (!readReport(state, rows, &table, &error))
         return complain(Failed, reportTitle(state) + ": " + error);
     if (!writeTable(table, filterIndex, output, &error))
         return complain(Failed, error);

@@ -11,6 +11,7 @@
 
 class QSqlDatabase;
 class QSqlQuery;
+class QSqlRecord;
 
 namespace reports {
 
@@ -74,6 +75,9 @@ struct ReportStatement
 {
     QString sql;
     QVariantMap bindings; // ":name" -> value
+    // Why no statement was built (a sort or condition on a column the report
+    // does not have); openStatement reports it as the engine's refusal.
+    QString error;
 };
 
 // RunReport's statement: a list report's base statement with a line per
@@ -83,6 +87,9 @@ ReportStatement reportStatement(const ReportState &state, const QDate &today);
 // OpenMailingList's statement for 101-105, with the conditions, ordered by
 // Post1; empty sql for every other code.
 ReportStatement mailingStatement(const ReportState &state, const QDate &today);
+
+// The number of rows the statement gives, with the same bindings.
+ReportStatement countStatement(const ReportStatement &statement);
 
 // Runs a statement on q (a query of db); false with the engine's reason.
 bool openStatement(QSqlQuery &q, const QSqlDatabase &db, const ReportStatement &statement, QString *error);
@@ -97,6 +104,22 @@ struct ReportCaptions
     QSet<QString> hidden;
 };
 ReportCaptions reportCaptions(int code);
+
+// A column of a report's result as the viewer and the runner show it.
+struct ReportColumn
+{
+    QString field;   // as the result names it (lower case on a server)
+    QString caption; // the report's caption, else the field's own name
+    bool hidden = false;
+    bool numeric = false; // a number column: plain digits when exported
+};
+QList<ReportColumn> reportColumns(int code, const QSqlRecord &record);
+
+// The fields of a list report's result, as the schema spells them: the only
+// names a condition or a sort may use. Empty for a sum report.
+QStringList reportFields(int code);
+// Whether conditions and sort apply to the report.
+bool isListReport(int code);
 
 // The title a viewer, a printout and the runner show: the catalogue's title
 // (205: the program's name first).

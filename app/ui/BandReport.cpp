@@ -67,32 +67,50 @@ public:
 
     Band make(const BandMaker &maker) const { return maker ? maker(m_state) : Band{}; }
 
-    // Bands that stay together go on the next page when they do not fit on
-    // this one; on a page that holds nothing else they are printed anyway.
+    // Bands that stay together go in the next column or on the next page when
+    // they do not fit in this one; in a column that holds nothing else they
+    // are printed anyway.
     void place(const QList<Band> &bands)
     {
         double height = 0;
         for (const Band &band : bands)
             height += band.height;
-        if (m_y + height > m_pageHeight + FitTolerance && m_y > m_bodyTop)
-            newPage();
+        if (m_y + height > m_bodyBottom + FitTolerance && m_y > m_bodyTop)
+            nextColumn();
         for (const Band &band : bands)
             draw(band);
+    }
+
+    void endPage()
+    {
+        m_x = 0;
+        m_y = m_bodyBottom;
+        draw(m_footer);
     }
 
 private:
     void beginPage()
     {
+        m_x = 0;
         m_y = 0;
+        m_column = 0;
         draw(make(m_report.pageHeader));
         if (m_state.page == 1)
             draw(make(m_report.title));
         draw(make(m_report.columnHeader));
         m_bodyTop = m_y;
+        m_footer = make(m_report.pageFooter);
+        m_bodyBottom = m_pageHeight - m_footer.height;
     }
 
-    void newPage()
+    void nextColumn()
     {
+        if (++m_column < m_report.columns) {
+            m_x = m_column * m_report.columnWidthMm;
+            m_y = m_bodyTop;
+            return;
+        }
+        endPage();
         if (!m_device.newPage())
             m_failed = true;
         ++m_state.page;
@@ -101,7 +119,8 @@ private:
 
     QRectF dots(const QRectF &mm) const
     {
-        return {mm.x() * m_dotsX, (m_y + mm.y()) * m_dotsY, mm.width() * m_dotsX, mm.height() * m_dotsY};
+        return {(m_x + mm.x()) * m_dotsX, (m_y + mm.y()) * m_dotsY, mm.width() * m_dotsX,
+                mm.height() * m_dotsY};
     }
 
     void usePen(LineStyle style)
@@ -157,8 +176,12 @@ private:
     const double m_dotsY;
     const double m_pageHeight;
     ReportState m_state;
+    Band m_footer;
+    int m_column = 0;
+    double m_x = 0;
     double m_y = 0;
     double m_bodyTop = 0;
+    double m_bodyBottom = 0;
     ReportFont m_font;
     bool m_fontSet = false;
     bool m_failed = false;
@@ -209,6 +232,7 @@ bool printReport(QPagedPaintDevice *device, const BandReport &report, int *pages
     }
     if (readError.isEmpty())
         printer.place({printer.make(report.summary)});
+    printer.endPage();
     const bool ended = painter.end();
     if (!readError.isEmpty()) {
         *error = readError;

@@ -103,7 +103,13 @@ struct BandReport
     BandMaker groupHeader = {};  // kept on the page of its group's first row
     BandMaker detail = {};
     BandMaker groupFooter = {};
-    BandMaker summary = {}; // after the last row, on a new page when it does not fit
+    BandMaker summary = {};    // after the last row, on a new page when it does not fit
+    BandMaker pageFooter = {}; // every page, at its foot
+
+    // Page columns (labels): the bands under the column header fill the first
+    // column down, then the next one, each columnWidthMm right of the one before.
+    int columns = 1;
+    double columnWidthMm = 0;
 };
 
 // Prints the report onto the device (a printer, or a PDF file); false with the

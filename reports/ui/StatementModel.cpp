@@ -58,7 +58,7 @@ bool StatementModel::open(const QString &connection, const QString &rowsSql, con
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
     QSqlQuery count(db);
     count.setForwardOnly(true);
-    bool ok = runQuery(count, "SELECT COUNT(*) FROM (" + countSql + ") AS counted", bindings, error) &&
+    bool ok = runQuery(count, countSql, bindings, error) &&
               count.next();
     if (ok) {
         m_rows = count.value(0).toInt();

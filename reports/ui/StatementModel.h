@@ -24,8 +24,8 @@ class StatementModel : public QAbstractTableModel
 public:
     explicit StatementModel(QObject *parent = nullptr);
 
-    // rowsSql gives the rows in their order; countSql the same rows in any
-    // order, for their count. Both take the same bindings. False with the
+    // rowsSql gives the rows in their order; countSql their number. Both
+    // take the same bindings. False with the
     // engine's reason; the model is then closed and empty.
     bool open(const QString &connection, const QString &rowsSql, const QString &countSql,
               const QVariantMap &bindings, QString *error);

@@ -6,11 +6,13 @@
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/GridExport.h"
+#include "app/ui/GridPrint.h"
 #include "app/ui/Msg.h"
 #include "members/ui/TFrmGoInput.h"
 #include "reports/ui/ReportLayout.h"
 #include "reports/ui/StatementModel.h"
 #include "reports/ui/TFrmFillter.h"
+#include "reports/ui/TFrmLabelPrint.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlField>
 #include <QVBoxLayout>
 
 using namespace app;
@@ -163,27 +166,27 @@ bool TFrmAnalyze::RunReport()
         ReportState unordered = m_state;
         unordered.orderField.clear();
         unordered.orderDir.clear();
-        ok = m_model->open(TDm::ConnectionName, rows.sql, reportStatement(unordered, today).sql, rows.bindings,
-                           &error);
+        const ReportStatement count = countStatement(reportStatement(unordered, today));
+        error = rows.error;
+        ok = error.isEmpty() &&
+             m_model->open(TDm::ConnectionName, rows.sql, count.sql, rows.bindings, &error);
     }
     m_noColumn.clear();
     if (!ok) {
+        m_model->close();
         Msg::error(this, error);
         return false;
     }
-    const ReportCaptions captions = reportCaptions(m_state.code);
-    const QSqlRecord record = m_model->record();
     QHeaderView *header = DBGrid->horizontalHeader();
     header->setSortIndicatorShown(false);
-    for (int column = 0; column < record.count(); ++column) {
-        const QString field = record.fieldName(column);
-        const QString key = field.toLower();
-        if (captions.captions.contains(key))
-            m_model->setHeaderData(column, Qt::Horizontal, captions.captions.value(key));
-        if (captions.hidden.contains(key))
+    const QList<ReportColumn> columns = reportColumns(m_state.code, m_model->record());
+    for (int column = 0; column < columns.size(); ++column) {
+        const ReportColumn &shown = columns[column];
+        m_model->setHeaderData(column, Qt::Horizontal, shown.caption);
+        if (shown.hidden)
             m_noColumn.insert(column);
-        DBGrid->setColumnHidden(column, m_noColumn.contains(column));
-        if (!m_state.orderField.isEmpty() && field.compare(m_state.orderField, Qt::CaseInsensitive) == 0) {
+        DBGrid->setColumnHidden(column, shown.hidden);
+        if (!m_state.orderField.isEmpty() && shown.field.compare(m_state.orderField, Qt::CaseInsensitive) == 0) {
             header->setSortIndicatorShown(true);
             header->setSortIndicator(column, m_state.orderDir == "DESC" ? Qt::DescendingOrder : Qt::AscendingOrder);
         }
@@ -341,7 +344,8 @@ void TFrmAnalyze::menuPrnLabelClick()
 {
     if (!OpenMailingList() || Dm->DmQuery->model()->rowCount() < 1)
         return;
-    // TODO(rep-print): TFrmLabelPrint label(this); label.exec();
+    TFrmLabelPrint label(this);
+    label.exec();
 }
 
 void TFrmAnalyze::btnSaveClick()
@@ -361,7 +365,9 @@ void TFrmAnalyze::btnPrintClick()
 {
     if (!isQueryOpen())
         return;
-    // TODO(rep-print): previewGrid(this, DBGrid, printTitle(), &error)
+    QString error;
+    if (!previewGrid(this, DBGrid, printTitle(), &error))
+        Msg::error(this, error);
 }
 
 void TFrmAnalyze::editMemberOfRow()

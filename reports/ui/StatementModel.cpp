@@ -5,7 +5,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QTimer>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 using namespace app;
 
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int WindowRows = 512;
 constexpr int KeptWindows = 8;
+// A read on from the last window takes this many cells at most.
+constexpr int CellsPerRead = 256 * 1024;
+constexpr int MaxWindowsPerRead = 32;
 
 bool isNumber(const QVariant &value)
 {
@@ -45,45 +50,38 @@ bool StatementModel::open(const QString &connection, const QString &rowsSql, con
                           const QVariantMap &bindings, QString *error)
 {
     beginResetModel();
-    endQuery();
     m_windows.clear();
     m_recent.clear();
+    m_lastRead = -1;
     m_captions.clear();
     m_record = QSqlRecord();
     m_rows = 0;
-    m_open = false;
     m_connection = connection;
     m_sql = rowsSql;
     m_bindings = bindings;
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    QSqlQuery count(db);
+    QSqlQuery count(QSqlDatabase::database(connection, false));
     count.setForwardOnly(true);
-    bool ok = runQuery(count, countSql, bindings, error) &&
-              count.next();
-    if (ok) {
+    m_open = runQuery(count, countSql, bindings, error) && count.next();
+    if (m_open) {
         m_rows = count.value(0).toInt();
         // The first window gives the fields and their types, even of an empty result.
-        ok = startQuery(0);
-        if (ok)
-            m_record = m_query.record();
-        else
-            *error = m_query.lastError().text();
+        m_open = readWindows(0, 1, error, &m_record);
     }
-    m_open = ok;
-    if (!ok) {
-        endQuery();
+    if (!m_open) {
+        m_windows.clear();
+        m_recent.clear();
         m_rows = 0;
     }
     endResetModel();
-    return ok;
+    return m_open;
 }
 
 void StatementModel::close()
 {
     beginResetModel();
-    endQuery();
     m_windows.clear();
     m_recent.clear();
+    m_lastRead = -1;
     m_captions.clear();
     m_record = QSqlRecord();
     m_rows = 0;
@@ -138,68 +136,62 @@ const QVector<QVariant> *StatementModel::row(int row) const
     if (row < 0 || row >= m_rows)
         return nullptr;
     const int window = row / WindowRows;
-    if (!m_windows.contains(window) && !readWindow(window))
-        return nullptr;
+    if (!m_windows.contains(window)) {
+        // Reading on from the last window: the rows after it are wanted next.
+        const int count = window == m_lastRead + 1 ? windowsPerRead() : 1;
+        QString error;
+        if (!readWindows(window, count, &error)) {
+            StorageErrors::report("보고서 자료를 읽을 수 없습니다.", error);
+            return nullptr;
+        }
+    }
     const Rows &rows = m_windows[window];
     const int offset = row % WindowRows;
     return offset < rows.size() ? &rows[offset] : nullptr;
 }
 
-bool StatementModel::readWindow(int window) const
+int StatementModel::windowsPerRead() const
 {
-    const int first = window * WindowRows;
-    if (m_nextRow != first && !startQuery(first)) {
-        StorageErrors::report("보고서 자료를 읽을 수 없습니다.", m_query.lastError().text());
-        endQuery();
+    const int cellsPerWindow = WindowRows * std::max(1, int(m_record.count()));
+    return std::clamp(CellsPerRead / cellsPerWindow, 1, MaxWindowsPerRead);
+}
+
+bool StatementModel::readWindows(int first, int count, QString *error, QSqlRecord *record) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    QVariantMap bindings = m_bindings;
+    bindings.insert(":viewRows", count * WindowRows);
+    bindings.insert(":viewStart", first * WindowRows);
+    if (!runQuery(q, m_sql + "\nLIMIT :viewRows OFFSET :viewStart", bindings, error))
         return false;
-    }
+    if (record)
+        *record = q.record();
+    const int fields = q.record().count();
     Rows rows;
-    rows.reserve(WindowRows);
-    const int fields = m_record.count();
-    while (rows.size() < WindowRows && m_query.next()) {
+    int window = first;
+    const auto keep = [&] {
+        m_windows.insert(window, rows);
+        m_recent.removeAll(window);
+        m_recent << window;
+        m_lastRead = window;
+        rows.clear();
+        ++window;
+    };
+    while (q.next()) {
         QVector<QVariant> values(fields);
         for (int i = 0; i < fields; ++i)
-            values[i] = m_query.value(i);
+            values[i] = q.value(i);
         rows << values;
+        if (rows.size() == WindowRows)
+            keep();
     }
-    if (rows.size() < WindowRows)
-        endQuery();
-    else
-        m_nextRow = first + WindowRows;
-    m_windows.insert(window, rows);
-    m_recent.removeAll(window);
-    m_recent << window;
-    while (m_recent.size() > KeptWindows)
+    if (!rows.isEmpty() || window == first)
+        keep();
+    const int kept = std::max(KeptWindows, 2 * windowsPerRead());
+    while (m_recent.size() > kept)
         m_windows.remove(m_recent.takeFirst());
     return true;
-}
-
-bool StatementModel::startQuery(int firstRow) const
-{
-    endQuery();
-    m_query = QSqlQuery(QSqlDatabase::database(m_connection, false));
-    m_query.setForwardOnly(true);
-    QVariantMap bindings = m_bindings;
-    bindings.insert(":viewRows", std::max(1, m_rows - firstRow));
-    bindings.insert(":viewStart", firstRow);
-    QString error;
-    if (!runQuery(m_query, m_sql + "\nLIMIT :viewRows OFFSET :viewStart", bindings, &error))
-        return false;
-    m_nextRow = firstRow;
-    if (!m_endPending) {
-        m_endPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_endPending = false;
-            endQuery();
-        });
-    }
-    return true;
-}
-
-void StatementModel::endQuery() const
-{
-    m_query.finish();
-    m_nextRow = -1;
 }
 
 } // namespace reports

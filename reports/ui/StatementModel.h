@@ -3,21 +3,21 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantMap>
 #include <QVector>
 
 namespace reports {
 
-// A report's rows for its grid, read a window at a time: a result of a
-// million rows opens with its count and the rows on screen, and scrolling
-// keeps only a few windows in memory. Reading on from the end of the last
-// window continues the same forward-only query, so a pass over every row (an
-// export, a printout) reads the result once; the query ends when control
-// returns to the event loop, so nothing holds the database between reads.
-// Numbers show thousands separators and no decimals; the edit role gives the
-// stored value.
+// A report's rows for its grid, read a window at a time (LIMIT and OFFSET on
+// the statement): a result of a million rows opens with its count and the rows
+// on screen, and scrolling keeps only a few windows in memory. Reading on
+// from the end of the last window reads several windows at once, so a pass
+// over every row (an export, a printout) needs few statements. Each read runs
+// to its end: no statement stays open on the connection between reads (a
+// server's driver would drain an unfinished result, a file's would hold its
+// snapshot). Numbers show thousands separators and no decimals; the edit role
+// gives the stored value.
 class StatementModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -45,9 +45,9 @@ public:
 private:
     using Rows = QVector<QVector<QVariant>>;
     const QVector<QVariant> *row(int row) const;
-    bool readWindow(int window) const;
-    bool startQuery(int firstRow) const;
-    void endQuery() const;
+    // Reads windows [first, first + count) in one statement; record gets the result's fields.
+    bool readWindows(int first, int count, QString *error, QSqlRecord *record = nullptr) const;
+    int windowsPerRead() const;
 
     QString m_connection;
     QString m_sql;
@@ -59,9 +59,7 @@ private:
 
     mutable QHash<int, Rows> m_windows;
     mutable QList<int> m_recent; // window numbers, most recently read last
-    mutable QSqlQuery m_query;   // forward-only, reading on from m_nextRow
-    mutable int m_nextRow = -1;  // -1: no query running
-    mutable bool m_endPending = false;
+    mutable int m_lastRead = -1; // the last window read
 };
 
 } // namespace reports

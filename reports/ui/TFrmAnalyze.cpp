@@ -384,7 +384,16 @@ void TFrmAnalyze::editMemberOfRow()
     if (Dm->DbGomast->locate("Gono", gono))
         members::TFrmGoInput::editCurrent(this);
     rerun();
-    const int row = std::min(current.row(), m_model->rowCount() - 1);
+    // Back on the member's row: where it was, or where the new result has it
+    // (a server may list an edited row elsewhere).
+    const auto gonoAt = [&](int row) { return m_model->data(m_model->index(row, gonoColumn), Qt::EditRole); };
+    int row = std::min(current.row(), m_model->rowCount() - 1);
+    if (row >= 0 && gonoAt(row) != gono)
+        for (int other = 0; other < m_model->rowCount(); ++other)
+            if (gonoAt(other) == gono) {
+                row = other;
+                break;
+            }
     if (row >= 0)
         DBGrid->setCurrentIndex(m_model->index(row, current.column()));
 }

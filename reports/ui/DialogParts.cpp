@@ -14,7 +14,8 @@ using namespace app;
 
 namespace reports {
 
-DateBox *addPeriodBox(QWidget *dialog, QGridLayout *layout, int row, const char *caption, const char *objectName)
+DateBox *addPeriodBox(QWidget *dialog, QGridLayout *layout, int row, const char *caption,
+                      const char *objectName)
 {
     auto *box = new DateBox(dialog);
     box->setObjectName(objectName);

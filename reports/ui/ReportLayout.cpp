@@ -90,8 +90,9 @@ void restoreReportLayout(const QString &title, QTableView *grid, const Statement
     QHeaderView *header = grid->horizontalHeader();
     QList<std::pair<int, int>> order; // position, column; a column without a key keeps its own
     for (int column = 0; column < model->columnCount(); ++column) {
-        const QList<int> numbers =
-            noColumn.contains(column) ? QList<int>() : parts(ini.readString(section(title), key(model, column)));
+        const QList<int> numbers = noColumn.contains(column)
+                                       ? QList<int>()
+                                       : parts(ini.readString(section(title), key(model, column)));
         order << std::pair{numbers.isEmpty() ? header->visualIndex(column) : numbers[Position], column};
         if (numbers.isEmpty())
             continue;

@@ -101,7 +101,8 @@ int StatementModel::columnCount(const QModelIndex &parent) const
 
 QVariant StatementModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
         return {};
     const QVector<QVariant> *values = row(index.row());
     if (!values || index.column() >= values->size())
@@ -116,7 +117,8 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const
 
 QVariant StatementModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_record.count())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= m_record.count())
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_captions.value(section, m_record.fieldName(section));
 }

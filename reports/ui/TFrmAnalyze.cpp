@@ -168,8 +168,8 @@ bool TFrmAnalyze::RunReport()
         unordered.orderDir.clear();
         const ReportStatement count = countStatement(reportStatement(unordered, today));
         error = rows.error;
-        ok = error.isEmpty() &&
-             m_model->open(TDm::ConnectionName, rows.sql, count.sql, rows.bindings, &error);
+        ok =
+            error.isEmpty() && m_model->open(TDm::ConnectionName, rows.sql, count.sql, rows.bindings, &error);
     }
     m_noColumn.clear();
     if (!ok) {
@@ -186,9 +186,11 @@ bool TFrmAnalyze::RunReport()
         if (shown.hidden)
             m_noColumn.insert(column);
         DBGrid->setColumnHidden(column, shown.hidden);
-        if (!m_state.orderField.isEmpty() && shown.field.compare(m_state.orderField, Qt::CaseInsensitive) == 0) {
+        if (!m_state.orderField.isEmpty() &&
+            shown.field.compare(m_state.orderField, Qt::CaseInsensitive) == 0) {
             header->setSortIndicatorShown(true);
-            header->setSortIndicator(column, m_state.orderDir == "DESC" ? Qt::DescendingOrder : Qt::AscendingOrder);
+            header->setSortIndicator(column,
+                                     m_state.orderDir == "DESC" ? Qt::DescendingOrder : Qt::AscendingOrder);
         }
     }
     return true;
@@ -281,7 +283,8 @@ void TFrmAnalyze::menuFillterClick()
     const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
     const QModelIndex current = DBGrid->currentIndex();
     const QString cellText =
-        current.isValid() ? m_model->data(m_model->index(current.row(), column), Qt::EditRole).toString() : QString();
+        current.isValid() ? m_model->data(m_model->index(current.row(), column), Qt::EditRole).toString()
+                          : QString();
     TFrmFillter dialog(this, caption, cellText);
     if (dialog.exec() == QDialog::Accepted) {
         const QSqlField field = m_model->record().field(column);
@@ -410,7 +413,8 @@ bool TFrmAnalyze::eventFilter(QObject *watched, QEvent *event)
     if (watched == DBGrid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::ControlModifier) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            modifiers == Qt::ControlModifier) {
             editMemberOfRow();
             return true;
         }

@@ -78,6 +78,8 @@ public:
     void btnPrintClick();
     // Ctrl+Enter: report 101 opens the member of the row.
     void editMemberOfRow();
+    // The printout's title: the caption, and the period when the report has one.
+    QString printTitle() const;
     // The pop-up menu at the current cell, as the context-menu key opens it.
     void showPopupMenu();
 
@@ -96,7 +98,6 @@ private:
     void showConditions();
     // The grid's selected column, or its first shown one when no cell is current; -1 when none.
     int selectedColumn() const;
-    QString printTitle() const;
 
     ReportState m_state;
     StatementModel *m_model = nullptr;

@@ -160,8 +160,7 @@ private slots:
         addMembers();
         exec("UPDATE Gomast SET yBirthDay = '2024-05-20' WHERE Gono = '00002'");
         // A period report: this month to begin with; cancelling opens no viewer.
-        QCOMPARE(launch(104,
-                        {[](QDialog &dialog) {
+        QCOMPARE(launch(104, {[](QDialog &dialog) {
                             auto &period = static_cast<TFrmSelectDate &>(dialog);
                             QCOMPARE(period.sDate->text(), "2024-05-01");
                             QCOMPARE(period.eDate->text(), "2024-05-31");
@@ -231,6 +230,25 @@ private slots:
         auto owing = openViewer(102);
         QCOMPARE(column(*owing, "Gono"), (QStringList{"00001", "00003"}));
         QCOMPARE(owing->dspCnt->text(), "2");
+        QCOMPARE(owing->printTitle(), "미수 회원 현황");
+    }
+
+    void dailyRevenuePrintsItsPeriodInTheTitle()
+    {
+        exec("INSERT INTO RacaUsed (GDate, Pay, prePay) VALUES ('2024-05-02', 30000, 10000)");
+        ReportState state;
+        state.code = DailyRevenueCode;
+        state.startDate = "2024-05-01";
+        state.endDate = "2024-05-31";
+        TFrmAnalyze viewer(nullptr, state);
+        viewer.setWindowTitle(reportTitle(state));
+        QVERIFY(viewer.RunReport());
+        viewer.show();
+        QCOMPARE(viewer.printTitle(), "일별 매출 합계[2024-05-01~2024-05-31]");
+        QCOMPARE(viewer.dspsdate->text(), "2024-05-01");
+        QCOMPARE(viewer.dspedate->text(), "2024-05-31");
+        QCOMPARE(viewer.dspCnt->text(), "1");
+        QVERIFY(visibleTitles(viewer.DBGrid).contains("라카금액"));
     }
 
     void conditionsArePutReplacedAndCleared()
@@ -345,7 +363,8 @@ private slots:
 
         // A sum report shows the sort and keeps its own order.
         exec("INSERT INTO Inout (GDate, Gono, Name, OutPay, Gjong) VALUES "
-             "('2024-05-02', '00001', '김철수', 3000, '매출'), ('2024-05-03', '00003', '박민수', 1000, '매출')");
+             "('2024-05-02', '00001', '김철수', 3000, '매출'), ('2024-05-03', '00003', '박민수', 1000, "
+             "'매출')");
         ReportState state;
         state.code = 106;
         state.startDate = "2024-05-01";
@@ -378,7 +397,8 @@ private slots:
         selectCell(*viewer, 0, "Name");
         viewer->menuFieldHide->trigger();
         viewer->DBGrid->setColumnWidth(gono, 140);
-        viewer->DBGrid->horizontalHeader()->moveSection(viewer->DBGrid->horizontalHeader()->visualIndex(gono), 5);
+        viewer->DBGrid->horizontalHeader()->moveSection(viewer->DBGrid->horizontalHeader()->visualIndex(gono),
+                                                        5);
         viewer->btnQuit->click();
 
         const IniFile ini(settings);
@@ -434,7 +454,8 @@ private slots:
         QStringList texts;
         for (const QAction *action : viewer->PopupMenu->actions())
             texts << action->text();
-        QCOMPARE(texts, (QStringList{"조건지정", "조건 해제", "자료정렬", "선택필드 숨기기", "숨긴필드 보이기", "발송"}));
+        QCOMPARE(texts, (QStringList{"조건지정", "조건 해제", "자료정렬", "선택필드 숨기기",
+                                     "숨긴필드 보이기", "발송"}));
         QVERIFY(!viewer->menuMessage->isEnabled());
         QVERIFY(!viewer->menuSendEmail->isEnabled());
         QVERIFY(!viewer->menuMessage->toolTip().isEmpty());
@@ -451,9 +472,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("extension added") << "members" << "members.csv";
-        QTest::newRow("extension in capitals") << "members.CSV" << "members.CSV";
-        QTest::newRow("another extension") << "members.txt" << "members.txt.csv";
+        QTest::newRow("extension added") << "members"
+                                         << "members.csv";
+        QTest::newRow("extension in capitals") << "members.CSV"
+                                               << "members.CSV";
+        QTest::newRow("another extension") << "members.txt"
+                                           << "members.txt.csv";
     }
     void exportFileNames()
     {
@@ -522,8 +546,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count('\n'), 1301);
 
-        QVERIFY(!model.open(TDm::ConnectionName, "SELECT Gono FROM NoSuchTable", "SELECT COUNT(*) FROM NoSuchTable",
-                            {}, &error));
+        QVERIFY(!model.open(TDm::ConnectionName, "SELECT Gono FROM NoSuchTable",
+                            "SELECT COUNT(*) FROM NoSuchTable", {}, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!model.isOpen());
         QCOMPARE(model.rowCount(), 0);

@@ -64,8 +64,8 @@ private slots:
         for (const char *name : {"menuBackup", "menuUpdate"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
         for (const char *name :
-             {"menuCustlist", "menuPaySum", "menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser", "menuAbout",
-              "menuBirthDayCalcu", "menuProgramInit", "menuDamdang", "menuTicket"})
+             {"menuCustlist", "menuPaySum", "menuLogOff", "menuQuit", "menuCustomer", "menuUserList",
+              "menuUser", "menuAbout", "menuBirthDayCalcu", "menuProgramInit", "menuDamdang", "menuTicket"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");
@@ -80,7 +80,9 @@ private slots:
         const auto texts = [](const QMenu *menu) {
             QStringList items;
             for (const QAction *action : menu->actions())
-                items << (action->isSeparator() ? "-" : action->menu() ? '[' + action->text() + ']' : action->text());
+                items << (action->isSeparator() ? "-"
+                          : action->menu()      ? '[' + action->text() + ']'
+                                                : action->text());
             return items;
         };
         const QMenu *top = qobject_cast<QMenu *>(main.menuItem("menuPaySum")->parent());
@@ -91,8 +93,8 @@ private slots:
                               "기간 만료 회원 검색", "-", "회원별 기간 판매 합계", "회원별 기간 등록 합계"}));
         QCOMPARE(texts(qobject_cast<QMenu *>(main.menuItem("menuProgitemsList")->parent())),
                  (QStringList{"프로그램 현황", "기간 프로그램 등록 현황", "기간 쿠폰  등록 현황", "-",
-                              "프로그램별  등록회원 현황", "-", "일별 프로그램 등록 합계", "월별 프로그램 등록 합계",
-                              "프로그램별 등록 합계"}));
+                              "프로그램별  등록회원 현황", "-", "일별 프로그램 등록 합계",
+                              "월별 프로그램 등록 합계", "프로그램별 등록 합계"}));
     }
 
     void logOffAsAnotherOperator()

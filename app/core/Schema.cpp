@@ -44,11 +44,6 @@ IndexDef Unique(const QString &name, const QString &field)
 {
     return {name, {{field, false}}, true};
 }
-// The reports read a period of a detail table by its date.
-IndexDef IxDate(const QString &name, const QString &dateField)
-{
-    return {name, {{dateField, false}}, false, false};
-}
 IndexDef IxGonoDate(const QString &name, const QString &dateField)
 {
     return {name, {{"Gono", false}, {dateField, true}}, false};
@@ -155,7 +150,7 @@ QList<TableDef> buildTables()
                T("Name", 20, {}, Hidden), T("SangCode", 20, "상품코드"), T("SangPumName", 20, "상품명"),
                N("Danga", "단가"), N("su", "수량"), N("OutPay", "금액"), N("InPay", "입금액"),
                N("MiPay", "미수금액"), N("Point", "포인트", Hidden), T("PayGubun", 10, "입금구분")},
-              {IxGonoDate("IGono_Gdate", "GDate"), IxDate("IGDate", "GDate")}});
+              {IxGonoDate("IGono_Gdate", "GDate"), Ix("IGDate", "GDate")}});
     t.append({"Inout2.DB",
               "Inout2",
               "입장권 판매",
@@ -170,7 +165,7 @@ QList<TableDef> buildTables()
                T("GTime", 10, "시간"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden),
                T("SangPumName", 20, "상품명"), N("OutPay", "금액"), N("Point", "포인트", Hidden),
                I("Cnt", "이용횟수"), T("PayGubun", 10, "입금구분")},
-              {IxGonoDate("IGono_Gdate", "GDate"), IxDate("IGDate", "GDate")}});
+              {IxGonoDate("IGono_Gdate", "GDate"), Ix("IGDate", "GDate")}});
     t.append({"Program.DB",
               "Program",
               "프로그램",
@@ -203,7 +198,7 @@ QList<TableDef> buildTables()
                T("Gtime", 10, {}, Hidden), I("RacaNo", "라카번호"), T("Gono", 20, {}, Hidden),
                T("Name", 20, {}, Hidden), T("sDate", 10, "시작일"), T("eDate", 10, "만료일"),
                N("Pay", "판매금액"), N("prePay", "보증금")},
-              {IxGonoDate("IGono_GDate", "GDate"), IxDate("IGDate", "GDate")}});
+              {IxGonoDate("IGono_GDate", "GDate"), Ix("IGDate", "GDate")}});
     t.append({"Registry.db",
               "Registry",
               "프로그램 등록",
@@ -234,7 +229,7 @@ QList<TableDef> buildTables()
                T("Daesang", 20, "대상"),
                N("Incentive", {}, Hidden),
                T("PayGubun", 10, "입금구분")},
-              {IxGonoDate("IGono_Gdate", "GDate"), IxDate("IGDate", "GDate")}});
+              {IxGonoDate("IGono_Gdate", "GDate"), Ix("IGDate", "GDate")}});
     t.append({"SangMast.DB",
               "SangMast",
               "상품",
@@ -272,7 +267,10 @@ QList<TableDef> buildTables()
               {A("No"), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden), N("Incount", "방문수", Hidden),
                T("InDate", 10, "방문일"), T("InMonth", 10, {}, Hidden), T("InTime", 10, "방문시간"),
                T("InWeek", 10, "요일")},
-              {IxGonoDate("IGono_InDate", "InDate"), IxDate("IInDate", "InDate")}});
+              // The reports read a period by its date; the visit counts per member of a
+              // period come from the index alone.
+              {IxGonoDate("IGono_InDate", "InDate"),
+               {"IInDate", {{"InDate", false}, {"Gono", false}, {"Incount", false}}, false}}});
     t.append({"Week.DB",
               "Week",
               "요일 코드",

@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace app;
@@ -83,6 +84,14 @@ QList<std::pair<QString, QString>> dailyRevenueCaptions()
     for (qsizetype i = 0; i < captions.size(); ++i)
         pairs.append({dailyRevenueFields().at(i), captions.at(i)});
     return pairs;
+}
+
+QStringList dailyRevenueStatements()
+{
+    QStringList statements;
+    for (const Pass &pass : passes())
+        statements << pass.sql;
+    return statements;
 }
 
 bool dailyRevenueRows(const QSqlDatabase &db, const QString &from, const QString &to,

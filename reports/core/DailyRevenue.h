@@ -38,6 +38,9 @@ struct DailyRevenueRow
 const QStringList &dailyRevenueFields();
 QList<std::pair<QString, QString>> dailyRevenueCaptions();
 
+// The nine grouped statements the summary adds up, with :sDate and :eDate.
+QStringList dailyRevenueStatements();
+
 // The summary of the period in day order, read without writing anything.
 bool dailyRevenueRows(const QSqlDatabase &db, const QString &from, const QString &to,
                       QList<DailyRevenueRow> *rows, QString *error);

@@ -6,6 +6,7 @@
 
 #include <QMetaType>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace app;

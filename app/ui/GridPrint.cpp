@@ -23,18 +23,42 @@ const ReportFont FooterFont{"Arial", 9}; // 12 px
 const double PaddingMm = 0.8;
 const QColor HeaderFill(224, 224, 224);
 
-// The height of one line of the font, in millimetres.
-double lineHeightMm(const ReportFont &font)
+// A font's measures in millimetres, taken at a printer's resolution.
+class FontMeasure
 {
-    QImage fine(1, 1, QImage::Format_Mono);
-    const int dotsPerMetre = 1200 * 10000 / 254;
-    fine.setDotsPerMeterX(dotsPerMetre);
-    fine.setDotsPerMeterY(dotsPerMetre);
-    QFont qfont(font.family);
-    qfont.setPointSizeF(font.points);
-    qfont.setBold(font.bold);
-    return QFontMetricsF(qfont, &fine).height() * 1000 / dotsPerMetre;
-}
+public:
+    explicit FontMeasure(const ReportFont &font) : m_metrics(qfont(font), fineDevice()) {}
+
+    double lineHeight() const { return m_metrics.height() / DotsPerMm; }
+    // As the grid shows a text too long for its cell: cut, with "…" at its end.
+    QString fitted(const QString &text, double widthMm) const
+    {
+        return m_metrics.elidedText(text, Qt::ElideRight, widthMm * DotsPerMm);
+    }
+
+private:
+    static constexpr double DotsPerMm = 1200 / 25.4;
+
+    static QFont qfont(const ReportFont &font)
+    {
+        QFont qfont(font.family);
+        qfont.setPointSizeF(font.points);
+        qfont.setBold(font.bold);
+        return qfont;
+    }
+    static const QImage *fineDevice()
+    {
+        static const QImage device = [] {
+            QImage image(1, 1, QImage::Format_Mono);
+            image.setDotsPerMeterX(qRound(DotsPerMm * 1000));
+            image.setDotsPerMeterY(qRound(DotsPerMm * 1000));
+            return image;
+        }();
+        return &device;
+    }
+
+    QFontMetricsF m_metrics;
+};
 
 struct PrintColumn
 {
@@ -70,6 +94,18 @@ QRectF inside(const PrintColumn &column, double height)
     return {column.left + PaddingMm, 0, column.width - 2 * PaddingMm, height};
 }
 
+// A row's rules: the line under it and one at each column's edge. Lines, not
+// a frame per cell: a long grid's pages stay small.
+Band ruledRow(const QList<PrintColumn> &columns, double height)
+{
+    Band band{height};
+    band.line(0, height, WidthMm, height);
+    band.line(0, 0, 0, height);
+    for (const PrintColumn &column : columns)
+        band.line(column.left + column.width, 0, column.left + column.width, height);
+    return band;
+}
+
 BandReport gridReport(QTableView *grid, const QString &title)
 {
     struct Reading
@@ -79,7 +115,8 @@ BandReport gridReport(QTableView *grid, const QString &title)
     const auto reading = std::make_shared<Reading>();
     QAbstractItemModel *model = grid->model();
     const QList<PrintColumn> columns = printColumns(grid);
-    const double rowHeight = lineHeightMm(Body) + 2 * PaddingMm;
+    const auto body = std::make_shared<FontMeasure>(Body);
+    const double rowHeight = body->lineHeight() + 2 * PaddingMm;
 
     BandReport report;
     report.name = title;
@@ -98,8 +135,8 @@ BandReport gridReport(QTableView *grid, const QString &title)
         return reading->row < model->rowCount();
     };
     report.title = [=](const ReportState &state) {
-        const double titleHeight = lineHeightMm(TitleFont);
-        const double lineHeight = lineHeightMm(Body);
+        const double titleHeight = FontMeasure(TitleFont).lineHeight();
+        const double lineHeight = body->lineHeight();
         Band band{titleHeight + lineHeight + 3};
         band.text({0, 0, WidthMm, titleHeight}, title, TitleFont, Qt::AlignHCenter)
             .text({0, titleHeight + 1, WidthMm, lineHeight},
@@ -107,21 +144,26 @@ BandReport gridReport(QTableView *grid, const QString &title)
         return band;
     };
     report.columnHeader = [=](const ReportState &) {
-        Band band{rowHeight};
-        band.fill({0, 0, WidthMm, rowHeight}, HeaderFill);
+        Band band = ruledRow(columns, rowHeight);
+        band.marks.prepend({Band::Mark::Kind::Fill, {0, 0, WidthMm, rowHeight}, {}, {}, {}, {}, HeaderFill});
+        band.line(0, 0, WidthMm, 0);
         for (const PrintColumn &column : columns)
-            band.frame({column.left, 0, column.width, rowHeight})
-                .text(inside(column, rowHeight), model->headerData(column.logical, Qt::Horizontal).toString(),
+            band.text(inside(column, rowHeight),
+                      body->fitted(model->headerData(column.logical, Qt::Horizontal).toString(),
+                                   inside(column, rowHeight).width()),
                       Body, Qt::AlignHCenter);
         return band;
     };
     report.detail = [=](const ReportState &) {
-        Band band{rowHeight};
+        Band band = ruledRow(columns, rowHeight);
         for (const PrintColumn &column : columns) {
             const QModelIndex index = model->index(reading->row, column.logical);
+            const QString text = model->data(index).toString();
+            if (text.isEmpty())
+                continue;
             const auto align = Qt::Alignment(model->data(index, Qt::TextAlignmentRole).toInt());
-            band.frame({column.left, 0, column.width, rowHeight})
-                .text(inside(column, rowHeight), model->data(index).toString(), Body,
+            const QRectF cell = inside(column, rowHeight);
+            band.text(cell, body->fitted(text, cell.width()), Body,
                       align & Qt::AlignHorizontal_Mask ? align & Qt::AlignHorizontal_Mask : Qt::AlignLeft);
         }
         return band;

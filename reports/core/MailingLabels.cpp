@@ -1,6 +1,7 @@
 #include "reports/core/MailingLabels.h"
 
 #include <QSqlRecord>
+#include <QVariant>
 
 namespace reports {
 

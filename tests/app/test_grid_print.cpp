@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(print("회원 등록 현황[2026-12-01~2026-12-31]"), 1);
         const QStringList pages = pdfPages(pdfPath());
         QCOMPARE(pages.size(), 1);
-        const QString page = pages[0];
+        const QString &page = pages[0];
         const qsizetype title = page.indexOf("회원 등록 현황[2026-12-01~2026-12-31]");
         const qsizetype printedOn = page.indexOf("출력일 : 2026-12-15");
         const qsizetype captions = page.indexOf(line({"회원번호", "미수금액", "성명", "매출금액"}));

@@ -69,7 +69,9 @@ const int PerSheet = 16;
 QRectF itemOnPage(int position, const QRectF &inLabel)
 {
     const int onSheet = position % PerSheet;
-    const QPointF cell(5 + (onSheet / PerColumn) * 101.5, 16 + (onSheet % PerColumn) * 33.9);
+    const int column = onSheet / PerColumn;
+    const int row = onSheet % PerColumn;
+    const QPointF cell(5 + column * 101.5, 16 + row * 33.9);
     return inLabel.translated(cell);
 }
 

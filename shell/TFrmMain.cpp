@@ -13,6 +13,7 @@
 #include "cashbook/ui/MenuScreens.h"
 #include "members/core/MemberStatus.h"
 #include "members/ui/MenuScreens.h"
+#include "reports/core/ReportCatalogue.h"
 #include "reports/ui/MenuScreens.h"
 #include "sales/ui/MenuScreens.h"
 
@@ -126,52 +127,23 @@ void TFrmMain::buildMenu()
 
 void TFrmMain::buildReportMenu(QMenu *reports)
 {
-    struct Item
-    {
-        const char *caption;
-        const char *name;
-        bool separatorAfter;
-    };
-    const QList<std::pair<QString, QList<Item>>> groups{
-        {"회원 관련",
-         {{"회원등록 현황", "menuCustlist", false},
-          {"미수회원 현황", "menuCustMisuList", false},
-          {"3일이상 미방문 고객", "menuNoneVisitList", false},
-          {"기간 생일 회원 검색", "menuBirthDayList", false},
-          {"기간 만료 회원 검색", "menuEndCustList", true},
-          {"회원별 기간 판매 합계", "menuCustSalesSum", false},
-          {"회원별 기간 등록 합계", "menuCustRegistSum", false}}},
-        {"프로그램 관련",
-         {{"프로그램 현황", "menuProgitemsList", false},
-          {"기간 프로그램 등록 현황", "menuProgRegistList", false},
-          {"기간 쿠폰  등록 현황", "menuCouponeList", true},
-          {"프로그램별  등록회원 현황", "menuProgCustList", true},
-          {"일별 프로그램 등록 합계", "menuDailyProgSum", false},
-          {"월별 프로그램 등록 합계", "menuMonthlyProgSum", false},
-          {"프로그램별 등록 합계", "menuProgSum", false}}},
-        {"판매 관련",
-         {{"상품 등록 현황", "menuGoodsList", false},
-          {"기간 판매 현황", "menuSalesList", false},
-          {"입장권 판매 현황", "menuTicketList", true},
-          {"일별 판매 합계", "menuDailySalesSum", false},
-          {"월별 판매 합계", "menuMonthlySalesSum", false}}},
-        {"방문 관련",
-         {{"기간 방문 내역", "menuVisitList", false}, {"고객별  방문횟수", "menuCustVisitList", false}}},
-        {"라카 관련",
-         {{"남성 라카 사용 현황", "menuManLockerList", false},
-          {"여성 라카 사용 현황", "menuWoManLockerList", false},
-          {"락카 판매 현황", "menuLockerSalesList", false}}},
-    };
-    for (const auto &[caption, items] : groups) {
-        QMenu *group = reports->addMenu(caption);
-        for (const Item &item : items) {
-            addItem(group, QString::fromUtf8(item.caption), item.name);
-            if (item.separatorAfter)
-                group->addSeparator();
+    QMenu *group = nullptr;
+    for (const reports::ReportDef &report : reports::reportCatalogue()) {
+        QMenu *menu = reports;
+        if (report.group.isEmpty()) {
+            // An item directly under the menu stands apart from the groups above it.
+            if (group)
+                reports->addSeparator();
+            group = nullptr;
+        } else {
+            if (!group || group->title() != report.group)
+                group = reports->addMenu(report.group);
+            menu = group;
         }
+        addItem(menu, report.menuCaption, report.menuItem);
+        if (report.separatorAfter)
+            menu->addSeparator();
     }
-    reports->addSeparator();
-    addItem(reports, "일별 매출 합계", "menuPaySum");
 }
 
 void TFrmMain::buildStatusBar()

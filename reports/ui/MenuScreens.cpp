@@ -1,9 +1,15 @@
 #include "reports/ui/MenuScreens.h"
 
 #include "app/ui/ScreenRegistry.h"
+#include "reports/core/ReportCatalogue.h"
+#include "reports/ui/ReportLaunch.h"
 
 namespace reports {
 
-void registerScreens(app::ScreenRegistry & /*registry*/) {}
+void registerScreens(app::ScreenRegistry &registry)
+{
+    for (const ReportDef &report : reportCatalogue())
+        registry.add(report.menuItem, [code = report.code](QWidget *parent) { launchReport(parent, code); });
+}
 
 } // namespace reports

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -60,14 +61,40 @@ private slots:
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
         // Items whose screens are not in this release stay off for everyone.
-        for (const char *name : {"menuCustlist", "menuPaySum"})
+        for (const char *name : {"menuBackup", "menuUpdate"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
         for (const char *name :
-             {"menuLogOff", "menuQuit", "menuCustomer", "menuUserList", "menuUser", "menuAbout",
-              "menuBirthDayCalcu", "menuProgramInit", "menuDamdang", "menuTicket"})
+             {"menuCustlist", "menuPaySum", "menuLogOff", "menuQuit", "menuCustomer", "menuUserList",
+              "menuUser", "menuAbout", "menuBirthDayCalcu", "menuProgramInit", "menuDamdang", "menuTicket"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");
+    }
+
+    void reportMenuFollowsTheCatalogue()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        TFrmMain main;
+        // Each group's items with "-" for a separator, the groups as "[caption]".
+        const auto texts = [](const QMenu *menu) {
+            QStringList items;
+            for (const QAction *action : menu->actions())
+                items << (action->isSeparator() ? "-"
+                          : action->menu()      ? '[' + action->text() + ']'
+                                                : action->text());
+            return items;
+        };
+        const QMenu *top = qobject_cast<QMenu *>(main.menuItem("menuPaySum")->parent());
+        QCOMPARE(texts(top), (QStringList{"[회원 관련]", "[프로그램 관련]", "[판매 관련]", "[방문 관련]",
+                                          "[라카 관련]", "-", "일별 매출 합계"}));
+        QCOMPARE(texts(qobject_cast<QMenu *>(main.menuItem("menuCustlist")->parent())),
+                 (QStringList{"회원등록 현황", "미수회원 현황", "3일이상 미방문 고객", "기간 생일 회원 검색",
+                              "기간 만료 회원 검색", "-", "회원별 기간 판매 합계", "회원별 기간 등록 합계"}));
+        QCOMPARE(texts(qobject_cast<QMenu *>(main.menuItem("menuProgitemsList")->parent())),
+                 (QStringList{"프로그램 현황", "기간 프로그램 등록 현황", "기간 쿠폰  등록 현황", "-",
+                              "프로그램별  등록회원 현황", "-", "일별 프로그램 등록 합계",
+                              "월별 프로그램 등록 합계", "프로그램별 등록 합계"}));
     }
 
     void logOffAsAnotherOperator()

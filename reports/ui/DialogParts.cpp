@@ -1,0 +1,62 @@
+#include "reports/ui/DialogParts.h"
+
+#include "app/core/Clock.h"
+#include "app/core/DateTexts.h"
+#include "app/ui/DateBox.h"
+#include "app/ui/Msg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace app;
+
+namespace reports {
+
+DateBox *addPeriodBox(QWidget *dialog, QGridLayout *layout, int row, const char *caption,
+                      const char *objectName)
+{
+    auto *box = new DateBox(dialog);
+    box->setObjectName(objectName);
+    box->setAccessibleName(caption);
+    auto *label = new QLabel(caption, dialog);
+    label->setBuddy(box);
+    layout->addWidget(label, row, 0);
+    layout->addWidget(box, row, 1);
+    return box;
+}
+
+void setThisMonth(DateBox *from, DateBox *to)
+{
+    const QDate today = Clock::today();
+    from->setDate(QDate(today.year(), today.month(), 1));
+    to->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+}
+
+bool periodIsValid(QWidget *dialog, DateBox *from, DateBox *to)
+{
+    for (DateBox *box : {from, to}) {
+        if (!IsDateText(box->text())) {
+            Msg::warning(dialog, "날짜를 바르게 입력하십시오. (예: 2024-05-01)");
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+QHBoxLayout *dialogButtons(QPushButton *ok, QPushButton *cancel)
+{
+    ok->setObjectName("btnOk");
+    cancel->setObjectName("btnCancel");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *button : {ok, cancel}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    return buttons;
+}
+
+} // namespace reports

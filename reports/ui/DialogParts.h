@@ -1,0 +1,24 @@
+#pragma once
+
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace app {
+class DateBox;
+}
+
+namespace reports {
+
+// The parts the report dialogs share.
+app::DateBox *addPeriodBox(QWidget *dialog, QGridLayout *layout, int row, const char *caption,
+                           const char *objectName);
+// This month's first and last day.
+void setThisMonth(app::DateBox *from, app::DateBox *to);
+// True when both boxes hold a date; otherwise the operator is told and the first bad box focused.
+bool periodIsValid(QWidget *dialog, app::DateBox *from, app::DateBox *to);
+// "적용" and "취소" at the right, named for the tests.
+QHBoxLayout *dialogButtons(QPushButton *ok, QPushButton *cancel);
+
+} // namespace reports

@@ -18,6 +18,9 @@ namespace {
 const QMarginsF MarginsMm{5, 10, 5, 5};
 const double WidthMm = 210 - 5 - 5;
 const ReportFont Body{"굴림", 9};
+// The grid is shrunk whole to fit the page, down to this size; a wider grid is cut.
+const double SmallestPoints = 3;
+const double WidestTextMm = 50;
 const ReportFont TitleFont{"굴림", 14, true};
 const ReportFont FooterFont{"Arial", 9}; // 12 px
 const double PaddingMm = 0.8;
@@ -30,6 +33,7 @@ public:
     explicit FontMeasure(const ReportFont &font) : m_metrics(qfont(font), fineDevice()) {}
 
     double lineHeight() const { return m_metrics.height() / DotsPerMm; }
+    double width(const QString &text) const { return m_metrics.horizontalAdvance(text) / DotsPerMm; }
     // As the grid shows a text too long for its cell: cut, with "…" at its end.
     QString fitted(const QString &text, double widthMm) const
     {
@@ -67,31 +71,54 @@ struct PrintColumn
     double width = 0;
 };
 
-// The visible columns in the order shown, their grid widths scaled so that
-// together they fill the page's width.
-QList<PrintColumn> printColumns(const QTableView *grid)
+struct PrintLayout
 {
-    const QHeaderView *header = grid->horizontalHeader();
     QList<PrintColumn> columns;
+    ReportFont font = Body;
+    double padding = PaddingMm;
+};
+
+// Each visible column, in the order shown, as wide as its caption and the
+// widest of the first rows (a long address is cut, as on screen), then the
+// whole grid scaled to the page's width: a grid wider than the page shrinks,
+// font and all, so that every column shows.
+PrintLayout printLayout(const QTableView *grid)
+{
+    constexpr int SampledRows = 200;
+    const QAbstractItemModel *model = grid->model();
+    const QHeaderView *header = grid->horizontalHeader();
+    const FontMeasure measure(Body);
+    const int rows = std::min(model->rowCount(), SampledRows);
+    PrintLayout layout;
     double total = 0;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (grid->isColumnHidden(logical))
             continue;
-        const double width = std::max(1, header->sectionSize(logical));
-        columns.append({logical, total, width});
+        double width = measure.width(model->headerData(logical, Qt::Horizontal).toString());
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, measure.width(model->index(row, logical).data().toString()));
+        width = std::min(width, WidestTextMm) + 2 * PaddingMm;
+        layout.columns.append({logical, total, width});
         total += width;
     }
-    for (PrintColumn &column : columns) {
-        column.left *= WidthMm / total;
-        column.width *= WidthMm / total;
+    if (total <= 0)
+        return layout;
+    const double scale = WidthMm / total;
+    if (scale < 1) {
+        layout.font.points = std::max(SmallestPoints, Body.points * scale);
+        layout.padding = PaddingMm * scale;
     }
-    return columns;
+    for (PrintColumn &column : layout.columns) {
+        column.left *= scale;
+        column.width *= scale;
+    }
+    return layout;
 }
 
-QRectF inside(const PrintColumn &column, double height)
+QRectF inside(const PrintColumn &column, double height, double padding)
 {
-    return {column.left + PaddingMm, 0, column.width - 2 * PaddingMm, height};
+    return {column.left + padding, 0, column.width - 2 * padding, height};
 }
 
 // A row's rules: the line under it and one at each column's edge. Lines, not
@@ -114,9 +141,12 @@ BandReport gridReport(QTableView *grid, const QString &title)
     };
     const auto reading = std::make_shared<Reading>();
     QAbstractItemModel *model = grid->model();
-    const QList<PrintColumn> columns = printColumns(grid);
-    const auto body = std::make_shared<FontMeasure>(Body);
-    const double rowHeight = body->lineHeight() + 2 * PaddingMm;
+    const PrintLayout layout = printLayout(grid);
+    const QList<PrintColumn> columns = layout.columns;
+    const ReportFont font = layout.font;
+    const double padding = layout.padding;
+    const auto body = std::make_shared<FontMeasure>(font);
+    const double rowHeight = body->lineHeight() + 2 * padding;
 
     BandReport report;
     report.name = title;
@@ -136,7 +166,7 @@ BandReport gridReport(QTableView *grid, const QString &title)
     };
     report.title = [=](const ReportState &state) {
         const double titleHeight = FontMeasure(TitleFont).lineHeight();
-        const double lineHeight = body->lineHeight();
+        const double lineHeight = FontMeasure(Body).lineHeight();
         Band band{titleHeight + lineHeight + 3};
         band.text({0, 0, WidthMm, titleHeight}, title, TitleFont, Qt::AlignHCenter)
             .text({0, titleHeight + 1, WidthMm, lineHeight},
@@ -148,10 +178,10 @@ BandReport gridReport(QTableView *grid, const QString &title)
         band.marks.prepend({Band::Mark::Kind::Fill, {0, 0, WidthMm, rowHeight}, {}, {}, {}, {}, HeaderFill});
         band.line(0, 0, WidthMm, 0);
         for (const PrintColumn &column : columns)
-            band.text(inside(column, rowHeight),
+            band.text(inside(column, rowHeight, padding),
                       body->fitted(model->headerData(column.logical, Qt::Horizontal).toString(),
-                                   inside(column, rowHeight).width()),
-                      Body, Qt::AlignHCenter);
+                                   inside(column, rowHeight, padding).width()),
+                      font, Qt::AlignHCenter);
         return band;
     };
     report.detail = [=](const ReportState &) {
@@ -162,8 +192,8 @@ BandReport gridReport(QTableView *grid, const QString &title)
             if (text.isEmpty())
                 continue;
             const auto align = Qt::Alignment(model->data(index, Qt::TextAlignmentRole).toInt());
-            const QRectF cell = inside(column, rowHeight);
-            band.text(cell, body->fitted(text, cell.width()), Body,
+            const QRectF cell = inside(column, rowHeight, padding);
+            band.text(cell, body->fitted(text, cell.width()), font,
                       align & Qt::AlignHorizontal_Mask ? align & Qt::AlignHorizontal_Mask : Qt::AlignLeft);
         }
         return band;

@@ -136,14 +136,14 @@ private slots:
         QVERIFY(!page.contains("서울시"));
         QVERIFY(page.contains("Page. 1"));
 
-        // Four columns of 100 pixels share the 200 mm: 미수금액 takes 55 to 105 mm,
-        // its numbers to the right, the names from the left.
+        // 미수금액 stands just before 성명: its numbers to the right of its cell,
+        // the names from the left of theirs, a cell's padding on each side of the rule.
         const QList<PdfWord> words = pdfWords(pdfPath()).value(0);
         const PdfWord *number = findWord(words, "1,234,501");
         const PdfWord *name = findWord(words, "홍길동");
         QVERIFY(number && name);
-        QVERIFY2(qAbs(number->mm.right() - 104.2) < 1, qPrintable(QString::number(number->mm.right())));
-        QVERIFY2(qAbs(name->mm.left() - 105.8) < 1, qPrintable(QString::number(name->mm.left())));
+        const double gap = name->mm.left() - number->mm.right();
+        QVERIFY2(gap > 0.5 && gap < 3, qPrintable(QString::number(gap)));
     }
 
     void everyPageHasTheCaptionsAndItsNumber()
@@ -184,14 +184,20 @@ private slots:
         m_grid->setColumnWidth(lastColumn, 600);
         QCOMPARE(print("회원 등록 현황"), 1);
 
-        // The last column's caption starts on the page...
+        // The last column's caption starts on the page (the grid shrinks to fit,
+        // and past the smallest size its texts are cut)...
         const QString lastCaption = m_grid->model()->headerData(lastColumn, Qt::Horizontal).toString();
-        const PdfWord *caption = findWord(pdfWords(pdfPath()).value(0), lastCaption);
-        QVERIFY2(caption, qPrintable(lastCaption));
-        QVERIFY(caption->mm.left() < PageRightMm);
+        bool captionShown = false;
+        for (const PdfWord &word : pdfWords(pdfPath()).value(0)) {
+            const QString start = QString(word.text).remove(QChar(0x2026));
+            if (!start.isEmpty() && lastCaption.startsWith(start) && word.mm.left() > 150 &&
+                word.mm.left() < PageRightMm)
+                captionShown = true;
+        }
+        QVERIFY2(captionShown, qPrintable(lastCaption));
         // The long address is cut as the grid shows it, with "…" at its end.
         const QString page = pdfPages(pdfPath()).value(0);
-        QVERIFY2(page.contains(QRegularExpression("서울특별시 [^ ]*…")), qPrintable(page));
+        QVERIFY2(page.contains(QRegularExpression("서울특별시 [^\\n…]*…")), qPrintable(page));
         QVERIFY(!page.contains("1001호"));
         // ...and nothing, the long addresses included, is printed right of the margin.
         const QString png = m_dir->file("page");

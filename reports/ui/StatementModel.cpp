@@ -2,9 +2,9 @@
 
 #include "app/core/Amounts.h"
 #include "app/core/StorageErrors.h"
+#include "reports/core/ReportQuery.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -27,21 +27,6 @@ bool isNumber(const QVariant &value)
     return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
 }
 
-bool runQuery(QSqlQuery &q, const QString &sql, const QVariantMap &bindings, QString *error)
-{
-    if (!q.prepare(sql)) {
-        *error = q.lastError().text();
-        return false;
-    }
-    for (auto it = bindings.cbegin(); it != bindings.cend(); ++it)
-        q.bindValue(it.key(), it.value());
-    if (!q.exec()) {
-        *error = q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 StatementModel::StatementModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -50,28 +35,21 @@ bool StatementModel::open(const QString &connection, const QString &rowsSql, con
                           const QVariantMap &bindings, QString *error)
 {
     beginResetModel();
-    m_windows.clear();
-    m_recent.clear();
-    m_lastRead = -1;
-    m_captions.clear();
-    m_record = QSqlRecord();
-    m_rows = 0;
+    forget();
     m_connection = connection;
     m_sql = rowsSql;
     m_bindings = bindings;
-    QSqlQuery count(QSqlDatabase::database(connection, false));
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    QSqlQuery count(db);
     count.setForwardOnly(true);
-    m_open = runQuery(count, countSql, bindings, error) && count.next();
+    m_open = openStatement(count, db, {countSql, bindings, {}}, error) && count.next();
     if (m_open) {
         m_rows = count.value(0).toInt();
         // The first window gives the fields and their types, even of an empty result.
         m_open = readWindows(0, 1, error, &m_record);
     }
-    if (!m_open) {
-        m_windows.clear();
-        m_recent.clear();
-        m_rows = 0;
-    }
+    if (!m_open)
+        forget();
     endResetModel();
     return m_open;
 }
@@ -79,6 +57,12 @@ bool StatementModel::open(const QString &connection, const QString &rowsSql, con
 void StatementModel::close()
 {
     beginResetModel();
+    forget();
+    endResetModel();
+}
+
+void StatementModel::forget()
+{
     m_windows.clear();
     m_recent.clear();
     m_lastRead = -1;
@@ -86,7 +70,6 @@ void StatementModel::close()
     m_record = QSqlRecord();
     m_rows = 0;
     m_open = false;
-    endResetModel();
 }
 
 int StatementModel::rowCount(const QModelIndex &parent) const
@@ -160,12 +143,13 @@ int StatementModel::windowsPerRead() const
 
 bool StatementModel::readWindows(int first, int count, QString *error, QSqlRecord *record) const
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     QVariantMap bindings = m_bindings;
     bindings.insert(":viewRows", count * WindowRows);
     bindings.insert(":viewStart", first * WindowRows);
-    if (!runQuery(q, m_sql + "\nLIMIT :viewRows OFFSET :viewStart", bindings, error))
+    if (!openStatement(q, db, {m_sql + "\nLIMIT :viewRows OFFSET :viewStart", bindings, {}}, error))
         return false;
     if (record)
         *record = q.record();

@@ -44,6 +44,8 @@ public:
 
 private:
     using Rows = QVector<QVector<QVariant>>;
+    // Back to no result: no rows, fields or captions.
+    void forget();
     const QVector<QVariant> *row(int row) const;
     // Reads windows [first, first + count) in one statement; record gets the result's fields.
     bool readWindows(int first, int count, QString *error, QSqlRecord *record = nullptr) const;

@@ -74,28 +74,36 @@ QString cellText(const ExportTable &table, int column, const QVariant &value)
     return value.toString();
 }
 
-bool containsAny(const QString &text, QStringView characters)
+template <char16_t... Characters> bool containsAny(QStringView text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [characters](QChar c) { return characters.contains(c); });
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return ((c.unicode() == Characters) || ...); });
 }
 
-QString csvField(const QString &text)
+// The row writers append a row to the line they are given, which is reused
+// from row to row so that a long table costs no allocation per cell.
+
+void appendCsvField(QString *line, const QString &text)
 {
-    if (!containsAny(text, u",\"\r\n"))
-        return text;
+    if (!containsAny<u',', u'"', u'\r', u'\n'>(text)) {
+        *line += text;
+        return;
+    }
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    *line += u'"' + quoted + u'"';
 }
 
 // A tab or line break inside a value would split its row or column.
-QString textField(const QString &text)
+void appendTextField(QString *line, const QString &text)
 {
-    if (!containsAny(text, u"\t\r\n"))
-        return text;
+    if (!containsAny<u'\t', u'\r', u'\n'>(text)) {
+        *line += text;
+        return;
+    }
     static const QRegularExpression separators(QStringLiteral("[\t\r\n]+"));
     QString flat = text;
-    return flat.replace(separators, QStringLiteral(" "));
+    *line += flat.replace(separators, QStringLiteral(" "));
 }
 
 QString htmlField(const QString &text)
@@ -105,68 +113,72 @@ QString htmlField(const QString &text)
     return escaped.replace(u'\n', QStringLiteral("<br>"));
 }
 
-QByteArray rtfField(const QString &text)
+void appendRtfField(QString *line, const QString &text)
 {
-    QByteArray out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();
         if (unit == u'\\' || unit == u'{' || unit == u'}') {
-            out += '\\';
-            out += char(unit);
+            *line += u'\\';
+            *line += QChar(unit);
         } else if (unit == u'\r') {
             continue;
         } else if (unit == u'\n') {
-            out += "\\line ";
+            *line += QStringLiteral("\\line ");
         } else if (unit == u'\t') {
-            out += "\\tab ";
+            *line += QStringLiteral("\\tab ");
         } else if (unit < 0x80) {
-            out += char(unit);
+            *line += QChar(unit);
         } else {
             // RTF takes a signed 16-bit number; characters past the BMP go as their two halves.
-            out += "\\u" + QByteArray::number(static_cast<qint16>(unit)) + '?';
+            *line += QStringLiteral("\\u%1?").arg(static_cast<qint16>(unit));
         }
     }
-    return out;
 }
 
-using RowWriter = QByteArray (*)(const QStringList &cells, bool header);
+using RowWriter = void (*)(QString *line, const QStringList &cells, bool header);
 
-QByteArray textRow(const QStringList &cells, bool)
+void textRow(QString *line, const QStringList &cells, bool)
 {
-    QStringList fields;
-    for (const QString &cell : cells)
-        fields << textField(cell);
-    return fields.join(u'\t').toUtf8() + "\r\n";
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            *line += u'\t';
+        appendTextField(line, cells.at(i));
+    }
+    *line += QStringLiteral("\r\n");
 }
 
-QByteArray csvRow(const QStringList &cells, bool)
+void csvRow(QString *line, const QStringList &cells, bool)
 {
-    QStringList fields;
-    for (const QString &cell : cells)
-        fields << csvField(cell);
-    return fields.join(u',').toUtf8() + "\r\n";
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            *line += u',';
+        appendCsvField(line, cells.at(i));
+    }
+    *line += QStringLiteral("\r\n");
 }
 
-QByteArray htmlRow(const QStringList &cells, bool header)
+void htmlRow(QString *line, const QStringList &cells, bool header)
 {
     const QString tag = header ? QStringLiteral("th") : QStringLiteral("td");
-    QString row = QStringLiteral("<tr>");
+    *line += QStringLiteral("<tr>");
     for (const QString &cell : cells)
-        row += QStringLiteral("<%1>%2</%1>").arg(tag, htmlField(cell));
-    return (row + QStringLiteral("</tr>\n")).toUtf8();
+        *line += QStringLiteral("<%1>%2</%1>").arg(tag, htmlField(cell));
+    *line += QStringLiteral("</tr>\n");
 }
 
-QByteArray rtfRow(const QStringList &cells, bool header)
+void rtfRow(QString *line, const QStringList &cells, bool header)
 {
     constexpr int cellWidth = 1800; // twips, an inch and a quarter
-    QByteArray row = "\\trowd\\trgaph60";
+    *line += QStringLiteral("\\trowd\\trgaph60");
     for (qsizetype i = 1; i <= cells.size(); ++i)
-        row += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
-               QByteArray::number(i * cellWidth);
-    row += header ? "\\pard\\intbl\\b " : "\\pard\\intbl\\plain ";
-    for (const QString &cell : cells)
-        row += rtfField(cell) + "\\cell ";
-    return row + "\\row\n";
+        *line += QStringLiteral("\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx%1")
+                     .arg(i * cellWidth);
+    *line += header ? QStringLiteral("\\pard\\intbl\\b ") : QStringLiteral("\\pard\\intbl\\plain ");
+    for (const QString &cell : cells) {
+        appendRtfField(line, cell);
+        *line += QStringLiteral("\\cell ");
+    }
+    *line += QStringLiteral("\\row\n");
 }
 
 // Every row of the table, those held first and then those read, one at a
@@ -215,7 +227,9 @@ bool writeDocument(const ExportTable &table, int filterIndex, QIODevice *file, Q
         *reason = file->errorString();
         return false;
     };
-    if (!put(start + writeRow(table.titles, true)))
+    QString line;
+    writeRow(&line, table.titles, true);
+    if (!put(start + line.toUtf8()))
         return false;
     QStringList cells;
     const bool rowsWritten = forEachRow(
@@ -223,8 +237,11 @@ bool writeDocument(const ExportTable &table, int filterIndex, QIODevice *file, Q
         [&](const QVariantList &values) {
             cells.clear();
             for (qsizetype column = 0; column < table.titles.size(); ++column)
-                cells << cellText(table, int(column), values.value(column));
-            return put(writeRow(cells, false));
+                cells << (column < values.size() ? cellText(table, int(column), values.at(column))
+                                                 : QString());
+            line.resize(0); // keeps its capacity
+            writeRow(&line, cells, false);
+            return put(line.toUtf8());
         },
         reason);
     if (!rowsWritten)

@@ -1,7 +1,7 @@
 // Every report of the menu over one period of a large club: what the viewer
 // waits for (the statement run, a screenful of rows, the row count), the
-// runner writing the whole report to a CSV file, and the sqlite3 shell on the
-// same statement.
+// runner writing the whole report to a CSV file, and the sqlite3 shell writing
+// the same statement as CSV.
 #include "app/core/AppFolders.h"
 #include "app/core/DatabaseAlias.h"
 #include "app/core/SqlConnection.h"
@@ -65,8 +65,17 @@ bool viewerOpen(const ReportState &state, Timing *timing, QString *error)
     q.setForwardOnly(true);
     if (!openStatement(q, db, st, error))
         return false;
-    for (int i = 0; i < ScreenRows && q.next(); ++i)
+    qint64 read = 0;
+    for (; read < ScreenRows && q.next(); ++read)
         q.value(0);
+    if (!isListReport(state.code)) {
+        // A sum's rows are counted as they are read.
+        while (q.next())
+            ++read;
+        timing->rows = read;
+        timing->viewer = msSince(timer);
+        return true;
+    }
     QSqlQuery count(db);
     if (!openStatement(count, db, countStatement(st), error) || !count.next())
         return false;
@@ -158,7 +167,7 @@ int main(int argc, char *argv[])
                     statements << substituted({sql, {{":sDate", from}, {":eDate", to}}, {}});
             else
                 statements << substituted(reportStatement(state, QDate::currentDate()));
-            timing.shell = runProcess(shell, {file, statements.join(";\n")}, &error);
+            timing.shell = runProcess(shell, {"-csv", "-header", file, statements.join(";\n")}, &error);
             if (timing.shell < 0)
                 return fail(error);
         }

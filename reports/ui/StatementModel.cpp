@@ -5,6 +5,7 @@
 #include "reports/core/ReportQuery.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -40,13 +41,17 @@ bool StatementModel::open(const QString &connection, const QString &rowsSql, con
     m_sql = rowsSql;
     m_bindings = bindings;
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    QSqlQuery count(db);
-    count.setForwardOnly(true);
-    m_open = openStatement(count, db, {countSql, bindings, {}}, error) && count.next();
-    if (m_open) {
-        m_rows = count.value(0).toInt();
-        // The first window gives the fields and their types, even of an empty result.
-        m_open = readWindows(0, 1, error, &m_record);
+    if (countSql.isEmpty()) {
+        m_open = readCounting(error);
+    } else {
+        QSqlQuery count(db);
+        count.setForwardOnly(true);
+        m_open = openStatement(count, db, {countSql, bindings, {}}, error) && count.next();
+        if (m_open) {
+            m_rows = count.value(0).toInt();
+            // The first window gives the fields and their types, even of an empty result.
+            m_open = readWindows(0, 1, error, &m_record);
+        }
     }
     if (!m_open)
         forget();
@@ -141,6 +146,14 @@ int StatementModel::windowsPerRead() const
     return std::clamp(CellsPerRead / cellsPerWindow, 1, MaxWindowsPerRead);
 }
 
+void StatementModel::keepWindow(int window, const Rows &rows) const
+{
+    m_windows.insert(window, rows);
+    m_recent.removeAll(window);
+    m_recent << window;
+    m_lastRead = window;
+}
+
 bool StatementModel::readWindows(int first, int count, QString *error, QSqlRecord *record) const
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -156,27 +169,55 @@ bool StatementModel::readWindows(int first, int count, QString *error, QSqlRecor
     const int fields = q.record().count();
     Rows rows;
     int window = first;
-    const auto keep = [&] {
-        m_windows.insert(window, rows);
-        m_recent.removeAll(window);
-        m_recent << window;
-        m_lastRead = window;
-        rows.clear();
-        ++window;
-    };
     while (q.next()) {
         QVector<QVariant> values(fields);
         for (int i = 0; i < fields; ++i)
             values[i] = q.value(i);
         rows << values;
-        if (rows.size() == WindowRows)
-            keep();
+        if (rows.size() == WindowRows) {
+            keepWindow(window++, rows);
+            rows.clear();
+        }
     }
     if (!rows.isEmpty() || window == first)
-        keep();
+        keepWindow(window, rows);
     const int kept = std::max(KeptWindows, 2 * windowsPerRead());
     while (m_recent.size() > kept)
         m_windows.remove(m_recent.takeFirst());
+    return true;
+}
+
+bool StatementModel::readCounting(QString *error)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!openStatement(q, db, {m_sql, m_bindings, {}}, error))
+        return false;
+    m_record = q.record();
+    const int fields = m_record.count();
+    const int keptWindows = windowsPerRead();
+    Rows rows;
+    int window = 0;
+    while (q.next()) {
+        ++m_rows;
+        if (window == keptWindows)
+            continue;
+        QVector<QVariant> values(fields);
+        for (int i = 0; i < fields; ++i)
+            values[i] = q.value(i);
+        rows << values;
+        if (rows.size() == WindowRows) {
+            keepWindow(window++, rows);
+            rows.clear();
+        }
+    }
+    if (q.lastError().isValid()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (!rows.isEmpty() || window == 0)
+        keepWindow(window, rows);
     return true;
 }
 

@@ -25,8 +25,10 @@ public:
     explicit StatementModel(QObject *parent = nullptr);
 
     // rowsSql gives the rows in their order; countSql their number. Both
-    // take the same bindings. False with the
-    // engine's reason; the model is then closed and empty.
+    // take the same bindings. Without countSql one pass over the rows counts
+    // them, keeping the first windows: for a grouped result, which costs as
+    // much to count as to read. False with the engine's reason; the model is
+    // then closed and empty.
     bool open(const QString &connection, const QString &rowsSql, const QString &countSql,
               const QVariantMap &bindings, QString *error);
     void close();
@@ -49,6 +51,9 @@ private:
     const QVector<QVariant> *row(int row) const;
     // Reads windows [first, first + count) in one statement; record gets the result's fields.
     bool readWindows(int first, int count, QString *error, QSqlRecord *record = nullptr) const;
+    // Counts every row in one read, keeping the first windows.
+    bool readCounting(QString *error);
+    void keepWindow(int window, const Rows &rows) const;
     int windowsPerRead() const;
 
     QString m_connection;

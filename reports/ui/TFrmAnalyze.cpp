@@ -163,11 +163,14 @@ bool TFrmAnalyze::RunReport()
     if (ok) {
         const QDate today = Clock::today();
         const ReportStatement rows = reportStatement(m_state, today);
-        // The count needs the rows, not their order.
+        // A list's count needs the rows, not their order; a sum's rows are
+        // grouped, so counting them costs a reading, and the model counts as it reads.
         ReportState unordered = m_state;
         unordered.orderField.clear();
         unordered.orderDir.clear();
-        const ReportStatement count = countStatement(reportStatement(unordered, today));
+        const ReportStatement count = isListReport(m_state.code)
+                                          ? countStatement(reportStatement(unordered, today))
+                                          : ReportStatement{};
         error = rows.error;
         ok =
             error.isEmpty() && m_model->open(TDm::ConnectionName, rows.sql, count.sql, rows.bindings, &error);

@@ -520,23 +520,35 @@ private slots:
     }
 
     // The grid's model reads windows of the result: random and sequential
-    // reads give the rows of their place, and an export gets every row.
+    // reads give the rows of their place, and an export gets every row; so
+    // too when it counts the rows by reading them (a sum report), with the
+    // rows past those it keeps from that reading.
+    void modelReadsWindowsOfALargeResult_data()
+    {
+        QTest::addColumn<QString>("countSql");
+        QTest::newRow("count statement") << "SELECT COUNT(*) FROM Visit";
+        QTest::newRow("counted by reading") << QString();
+    }
     void modelReadsWindowsOfALargeResult()
     {
-        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
-             "INSERT INTO Visit (Gono, InDate, Incount) SELECT CAST(i AS TEXT), '2024-05-01', i FROM n");
+        QFETCH(QString, countSql);
+        constexpr int Rows = 17000; // more than one reading keeps
+        exec(QString(
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                 "INSERT INTO Visit (Gono, InDate, Incount) SELECT CAST(i AS TEXT), '2024-05-01', i FROM n")
+                 .arg(Rows));
         StatementModel model;
         QString error;
         QVERIFY2(model.open(TDm::ConnectionName, "SELECT Gono, Incount FROM Visit ORDER BY Incount DESC",
-                            "SELECT COUNT(*) FROM Visit", {}, &error),
+                            countSql, {}, &error),
                  qPrintable(error));
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(model.rowCount(), 1300);
-        for (const int row : {1299, 0, 700, 513, 512, 1024, 3})
-            QCOMPARE(model.index(row, 1).data(Qt::EditRole).toInt(), 1300 - row);
-        QCOMPARE(model.index(0, 1).data().toString(), "1,300");
+        QCOMPARE(model.rowCount(), Rows);
+        for (const int row : {Rows - 1, 0, 700, 513, 512, 1024, 3, 16384, 16383})
+            QCOMPARE(model.index(row, 1).data(Qt::EditRole).toInt(), Rows - row);
+        QCOMPARE(model.index(0, 1).data().toString(), "17,000");
         for (int row = 0; row < model.rowCount(); ++row)
-            QCOMPARE(model.index(row, 0).data().toString(), QString::number(1300 - row));
+            QCOMPARE(model.index(row, 0).data().toString(), QString::number(Rows - row));
 
         QTableView grid;
         grid.setModel(&model);
@@ -544,10 +556,10 @@ private slots:
         exportGrid(nullptr, &grid);
         QFile file(m_dir->file("visits.csv"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().count('\n'), 1301);
+        QCOMPARE(file.readAll().count('\n'), Rows + 1);
 
         QVERIFY(!model.open(TDm::ConnectionName, "SELECT Gono FROM NoSuchTable",
-                            "SELECT COUNT(*) FROM NoSuchTable", {}, &error));
+                            countSql.isEmpty() ? QString() : "SELECT COUNT(*) FROM NoSuchTable", {}, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!model.isOpen());
         QCOMPARE(model.rowCount(), 0);

@@ -1,5 +1,6 @@
 #include "ReadOnlyDatabase.h"
 #include "ReportOptions.h"
+#include "SqliteRows.h"
 
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
@@ -92,9 +93,19 @@ bool resultColumns(const ReportState &state, QList<ReportColumn> *columns, QStri
     return true;
 }
 
+// Where the rows are read from as the file is written: SQLite's own
+// interface for a data file, QtSql for a server.
+struct RowReader
+{
+    QSqlQuery query;
+    SqliteRows sqlite;
+    bool direct = false;
+};
+
 // The viewer's rows: its shown columns under their captions, every row,
-// read from q as the file is written.
-bool readReport(const ReportState &state, QSqlQuery &q, ExportTable *table, QString *error)
+// read as the file is written.
+bool readReport(const ReportState &state, const QList<ReportColumn> &columns, RowReader &reader,
+                ExportTable *table, QString *error)
 {
     const QSqlDatabase db = QSqlDatabase::database(Connection);
     if (state.code == DailyRevenueCode) {
@@ -109,11 +120,7 @@ bool readReport(const ReportState &state, QSqlQuery &q, ExportTable *table, QStr
             table->rows.append(row.values());
         return true;
     }
-    q.setForwardOnly(true);
-    if (!openStatement(q, db, reportStatement(state, Clock::today()), error))
-        return false;
     QList<int> shown;
-    const QList<ReportColumn> columns = reportColumns(state.code, q.record());
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (columns.at(i).hidden)
             continue;
@@ -121,7 +128,21 @@ bool readReport(const ReportState &state, QSqlQuery &q, ExportTable *table, QStr
         table->titles << columns.at(i).caption;
         table->numeric << columns.at(i).numeric;
     }
-    table->nextRow = [&q, shown](QVariantList *values, QString *failure) {
+    const ReportStatement statement = reportStatement(state, Clock::today());
+    reader.direct = db.driverName() == "QSQLITE";
+    if (reader.direct) {
+        if (!reader.sqlite.open(db, statement, error))
+            return false;
+        table->nextRow = [&reader, shown](QVariantList *values, QString *failure) {
+            return reader.sqlite.next(shown, values, failure);
+        };
+        return true;
+    }
+    reader.query.setForwardOnly(true);
+    if (!openStatement(reader.query, db, statement, error))
+        return false;
+    table->nextRow = [&reader, shown](QVariantList *values, QString *failure) {
+        QSqlQuery &q = reader.query;
         if (!q.next()) {
             if (q.lastError().isValid())
                 *failure = q.lastError().text();
@@ -246,10 +267,10 @@ int main(int argc, char *argv[])
         if (state.programName.isEmpty())
             return complain(BadUsage, "no program has the code " + state.programCode);
     }
+    QList<ReportColumn> columns;
+    if (def->code != DailyRevenueCode && !resultColumns(state, &columns, &error))
+        return complain(Failed, reportTitle(state) + ": " + error);
     if (isListReport(def->code)) {
-        QList<ReportColumn> columns;
-        if (!resultColumns(state, &columns, &error))
-            return complain(Failed, error);
         for (const QString &where : parser.values("where"))
             if (!ReportOptions::putWhere(where, columns, state, &error))
                 return complain(BadUsage, error);
@@ -257,8 +278,8 @@ int main(int argc, char *argv[])
             return complain(BadUsage, error);
     }
     ExportTable table;
-    QSqlQuery rows(QSqlDatabase::database(Connection));
-    if (!readReport(state, rows, &table, &error))
+    RowReader reader{QSqlQuery(QSqlDatabase::database(Connection)), {}, false};
+    if (!readReport(state, columns, reader, &table, &error))
         return complain(Failed, reportTitle(state) + ": " + error);
     if (!writeTable(table, filterIndex, output, &error))
         return complain(Failed, error);

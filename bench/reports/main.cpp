@@ -1,5 +1,5 @@
 // Every report of the menu over one period of a large club: what the viewer
-// waits for (the statement run, a screenful of rows, the row count), the
+// waits for (its grid's model opened and a screenful of rows shown), the
 // runner writing the whole report to a CSV file, and the sqlite3 shell writing
 // the same statement as CSV.
 #include "app/core/AppFolders.h"
@@ -10,6 +10,7 @@
 #include "bench/startup/Console.h"
 #include "reports/core/DailyRevenue.h"
 #include "reports/core/ReportQuery.h"
+#include "reports/ui/StatementModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace app;
 using namespace reports;
@@ -54,32 +57,18 @@ QString substituted(const ReportStatement &st)
 
 bool viewerOpen(const ReportState &state, Timing *timing, QString *error)
 {
-    const QSqlDatabase db = QSqlDatabase::database(Connection);
     QElapsedTimer timer;
     timer.start();
     if (state.code == DailyRevenueCode &&
         !buildDailyRevenue(Connection, state.startDate, state.endDate, error))
         return false;
-    const ReportStatement st = reportStatement(state, QDate::currentDate());
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!openStatement(q, db, st, error))
+    StatementModel model;
+    if (!model.openReport(Connection, state, QDate::currentDate(), error))
         return false;
-    qint64 read = 0;
-    for (; read < ScreenRows && q.next(); ++read)
-        q.value(0);
-    if (!isListReport(state.code)) {
-        // A sum's rows are counted as they are read.
-        while (q.next())
-            ++read;
-        timing->rows = read;
-        timing->viewer = msSince(timer);
-        return true;
-    }
-    QSqlQuery count(db);
-    if (!openStatement(count, db, countStatement(st), error) || !count.next())
-        return false;
-    timing->rows = count.value(0).toLongLong();
+    for (int row = 0; row < std::min(ScreenRows, model.rowCount()); ++row)
+        for (int column = 0; column < model.columnCount(); ++column)
+            model.index(row, column).data();
+    timing->rows = model.rowCount();
     timing->viewer = msSince(timer);
     return true;
 }

@@ -59,6 +59,24 @@ bool StatementModel::open(const QString &connection, const QString &rowsSql, con
     return m_open;
 }
 
+bool StatementModel::openReport(const QString &connection, const ReportState &state, const QDate &today,
+                                QString *error)
+{
+    const ReportStatement rows = reportStatement(state, today);
+    if (!rows.error.isEmpty()) {
+        close();
+        *error = rows.error;
+        return false;
+    }
+    // The count needs the rows, not their order.
+    ReportState unordered = state;
+    unordered.orderField.clear();
+    unordered.orderDir.clear();
+    const QString countSql =
+        isListReport(state.code) ? countStatement(reportStatement(unordered, today)).sql : QString();
+    return open(connection, rows.sql, countSql, rows.bindings, error);
+}
+
 void StatementModel::close()
 {
     beginResetModel();

@@ -7,7 +7,11 @@
 #include <QVariantMap>
 #include <QVector>
 
+class QDate;
+
 namespace reports {
+
+struct ReportState;
 
 // A report's rows for its grid, read a window at a time (LIMIT and OFFSET on
 // the statement): a result of a million rows opens with its count and the rows
@@ -31,6 +35,9 @@ public:
     // then closed and empty.
     bool open(const QString &connection, const QString &rowsSql, const QString &countSql,
               const QVariantMap &bindings, QString *error);
+    // A report's rows: a list's counted by its count statement, a sum's by
+    // reading them (its rows are grouped, so counting costs a reading).
+    bool openReport(const QString &connection, const ReportState &state, const QDate &today, QString *error);
     void close();
     bool isOpen() const { return m_open; }
     // The result's fields with their types.

@@ -160,21 +160,8 @@ bool TFrmAnalyze::RunReport()
     bool ok = true;
     if (m_state.code == DailyRevenueCode)
         ok = buildDailyRevenue(TDm::ConnectionName, m_state.startDate, m_state.endDate, &error);
-    if (ok) {
-        const QDate today = Clock::today();
-        const ReportStatement rows = reportStatement(m_state, today);
-        // A list's count needs the rows, not their order; a sum's rows are
-        // grouped, so counting them costs a reading, and the model counts as it reads.
-        ReportState unordered = m_state;
-        unordered.orderField.clear();
-        unordered.orderDir.clear();
-        const ReportStatement count = isListReport(m_state.code)
-                                          ? countStatement(reportStatement(unordered, today))
-                                          : ReportStatement{};
-        error = rows.error;
-        ok =
-            error.isEmpty() && m_model->open(TDm::ConnectionName, rows.sql, count.sql, rows.bindings, &error);
-    }
+    if (ok)
+        ok = m_model->openReport(TDm::ConnectionName, m_state, Clock::today(), &error);
     m_noColumn.clear();
     if (!ok) {
         m_model->close();

@@ -37,6 +37,10 @@ TFrmSelectDateProgram::TFrmSelectDateProgram(QWidget *parent) : QDialog(parent)
     connect(btnOk, &QPushButton::clicked, this, &TFrmSelectDateProgram::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     KeyboardFilter::install(this);
+    // Picking a program and pressing Enter applies, as a double click does.
+    const auto apply = [this] { btnOkClick(); };
+    KeyboardFilter::installKeys(gridProgram, {{Qt::Key_Return, apply}, {Qt::Key_Enter, apply}});
+    connect(gridProgram, &QAbstractItemView::doubleClicked, this, apply);
     resize(480, 420);
     sDate->setFocus();
 }

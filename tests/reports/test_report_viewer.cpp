@@ -201,7 +201,11 @@ private slots:
         exec("INSERT INTO Registry (GDate, ProgramCode, ProgramName, Gono, Name) VALUES "
              "('2024-05-03', 'P01', '요가', '00001', '김철수')");
         Dm->DbProgram->refresh();
-        QCOMPARE(launch(205, {confirmProgram, viewerStep}),
+        // Enter on the chosen program applies.
+        const auto enterOnProgram = [](QDialog &dialog) {
+            QTest::keyClick(static_cast<TFrmSelectDateProgram &>(dialog).gridProgram, Qt::Key_Return);
+        };
+        QCOMPARE(launch(205, {enterOnProgram, viewerStep}),
                  (QStringList{"reports::TFrmSelectDateProgram", "reports::TFrmAnalyze"}));
         QCOMPARE(title, "요가 등록 회원 현황");
         QCOMPARE(rows, 1);

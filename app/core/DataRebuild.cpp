@@ -68,10 +68,10 @@ bool compact(TDm &dm, QString *error)
 
 QList<DataTable *> rebuildTables(const TDm &dm)
 {
-    return {dm.DbGomast,   dm.DbSetUp,   dm.DbUser,        dm.DbDamdang, dm.DbVisit,    dm.DbProgram,
-            dm.DbRegistry, dm.DbGubun,   dm.DbDaesang,     dm.DbProgramTime, dm.DbWeek, dm.DbSangMast,
-            dm.DbInout,    dm.DbInout2,  dm.DbInout3,      dm.DbTicket,  dm.DbRaca,     dm.DbRacaUsed,
-            dm.DbAccount,  dm.DbGaejung, dm.DbTemp,        dm.DbUserList};
+    return {dm.DbGomast,   dm.DbSetUp,   dm.DbUser,    dm.DbDamdang,     dm.DbVisit, dm.DbProgram,
+            dm.DbRegistry, dm.DbGubun,   dm.DbDaesang, dm.DbProgramTime, dm.DbWeek,  dm.DbSangMast,
+            dm.DbInout,    dm.DbInout2,  dm.DbInout3,  dm.DbTicket,      dm.DbRaca,  dm.DbRacaUsed,
+            dm.DbAccount,  dm.DbGaejung, dm.DbTemp,    dm.DbUserList};
 }
 
 bool rebuildData(TDm &dm, const std::function<void(int done)> &progress, QString *error)

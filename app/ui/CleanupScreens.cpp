@@ -27,10 +27,11 @@ bool runBusy(const std::function<bool(QString *error)> &work, QString *error)
 void registerCleanupScreens(ScreenRegistry &registry)
 {
     registry.addModal<TFrmDataRebuild>("menuDataRebuild");
-    const QList<std::pair<const char *, RangeCleanup>> ranges{{"menuVisitDelete", RangeCleanup::Visits},
-                                                              {"menuRegistryDelete", RangeCleanup::Registrations},
-                                                              {"menuTicketDelete", RangeCleanup::TicketSales},
-                                                              {"menuSalesDelete", RangeCleanup::GoodsSales}};
+    const QList<std::pair<const char *, RangeCleanup>> ranges{
+        {"menuVisitDelete", RangeCleanup::Visits},
+        {"menuRegistryDelete", RangeCleanup::Registrations},
+        {"menuTicketDelete", RangeCleanup::TicketSales},
+        {"menuSalesDelete", RangeCleanup::GoodsSales}};
     for (const auto &[menuItem, item] : ranges)
         registry.add(menuItem, [item](QWidget *parent) { cleanRange(parent, item); });
     registry.add("menuCustSalesDelete", &clearCustomerSales);

@@ -50,7 +50,8 @@ void seed()
     exec("INSERT INTO Gomast (Gono, Name, Incount, OutPay, MiPay) VALUES ('00002', '김영희', 0, 500, 0)");
     for (const QString &date : Dates) {
         exec("INSERT INTO Visit (Gono, Name, Incount, InDate) VALUES ('00001', '홍길동', 1, ?)", {date});
-        exec("INSERT INTO Registry (Gono, GDate, Outpay, InPay, MiPay, Point) VALUES ('00001', ?, 100, 60, 40, 5)",
+        exec("INSERT INTO Registry (Gono, GDate, Outpay, InPay, MiPay, Point) VALUES ('00001', ?, 100, 60, "
+             "40, 5)",
              {date});
         exec("INSERT INTO Inout2 (GDate, su, OutPay) VALUES (?, 1, 5000)", {date});
         exec("INSERT INTO Inout (Gono, GDate, OutPay, InPay) VALUES ('00001', ?, 3000, 3000)", {date});
@@ -136,25 +137,32 @@ private slots:
         QTest::addColumn<QStringList>("goodsLeft");
         const QStringList outside{"2024-01-31", "2024-03-01"};
         const QStringList inside{"2024-02-01", "2024-02-29"};
-        QTest::newRow("visits") << RangeCleanup::Visits << "2024-02-01" << "2024-02-29"
+        QTest::newRow("visits") << RangeCleanup::Visits << "2024-02-01"
+                                << "2024-02-29"
                                 << "방문 자료 [2024-02-01~2024-02-29]을 삭제합니다.\r\n삭제할까요?" << outside
                                 << withAmounts({}) << Dates << Dates;
         QTest::newRow("registrations")
-            << RangeCleanup::Registrations << "2024-02-01" << "2024-02-29"
+            << RangeCleanup::Registrations << "2024-02-01"
+            << "2024-02-29"
             << "등록 자료 [2024-02-01~2024-02-29]의 금액을 \"0\" 으로 초기화 합니다.\r\n실행할까요?" << Dates
             << withAmounts(inside) << Dates << Dates;
-        QTest::newRow("ticket sales") << RangeCleanup::TicketSales << "2024-02-01" << "2024-02-29"
-                                      << "입장권 판매 자료 [2024-02-01~2024-02-29]를 삭제합니다.\r\n삭제할까요?"
-                                      << Dates << withAmounts({}) << outside << Dates;
-        QTest::newRow("goods sales") << RangeCleanup::GoodsSales << "2024-02-01" << "2024-02-29"
+        QTest::newRow("ticket sales")
+            << RangeCleanup::TicketSales << "2024-02-01"
+            << "2024-02-29"
+            << "입장권 판매 자료 [2024-02-01~2024-02-29]를 삭제합니다.\r\n삭제할까요?" << Dates
+            << withAmounts({}) << outside << Dates;
+        QTest::newRow("goods sales") << RangeCleanup::GoodsSales << "2024-02-01"
+                                     << "2024-02-29"
                                      << "상품 판매 자료 [2024-02-01~2024-02-29]를 삭제합니다.\r\n삭제할까요?"
                                      << Dates << withAmounts({}) << Dates << outside;
-        QTest::newRow("one day") << RangeCleanup::Visits << "2024-02-29" << "2024-02-29"
+        QTest::newRow("one day") << RangeCleanup::Visits << "2024-02-29"
+                                 << "2024-02-29"
                                  << "방문 자료 [2024-02-29~2024-02-29]을 삭제합니다.\r\n삭제할까요?"
                                  << QStringList{"2024-01-31", "2024-02-01", "2024-03-01"} << withAmounts({})
                                  << Dates << Dates;
         QTest::newRow("start after end")
-            << RangeCleanup::Registrations << "2024-03-01" << "2024-01-31"
+            << RangeCleanup::Registrations << "2024-03-01"
+            << "2024-01-31"
             << "등록 자료 [2024-03-01~2024-01-31]의 금액을 \"0\" 으로 초기화 합니다.\r\n실행할까요?" << Dates
             << withAmounts({}) << Dates << Dates;
     }

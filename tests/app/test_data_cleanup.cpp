@@ -105,9 +105,8 @@ QStringList withAmounts(const QStringList &zeroedDates)
 
 ScreenRegistry::Opener opener(const QString &menuItem)
 {
-    static ScreenRegistry registry;
-    static const bool registered = (registerScreens(registry), true);
-    Q_UNUSED(registered);
+    ScreenRegistry registry;
+    registerScreens(registry);
     return registry.opener(menuItem);
 }
 

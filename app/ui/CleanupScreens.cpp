@@ -27,13 +27,11 @@ bool runBusy(const std::function<bool(QString *error)> &work, QString *error)
 void registerCleanupScreens(ScreenRegistry &registry)
 {
     registry.addModal<TFrmDataRebuild>("menuDataRebuild");
-    const QList<std::pair<const char *, RangeCleanup>> ranges{
-        {"menuVisitDelete", RangeCleanup::Visits},
-        {"menuRegistryDelete", RangeCleanup::Registrations},
-        {"menuTicketDelete", RangeCleanup::TicketSales},
-        {"menuSalesDelete", RangeCleanup::GoodsSales}};
-    for (const auto &[menuItem, item] : ranges)
-        registry.add(menuItem, [item](QWidget *parent) { cleanRange(parent, item); });
+    registry.add("menuVisitDelete", [](QWidget *parent) { cleanRange(parent, RangeCleanup::Visits); });
+    registry.add("menuRegistryDelete",
+                 [](QWidget *parent) { cleanRange(parent, RangeCleanup::Registrations); });
+    registry.add("menuTicketDelete", [](QWidget *parent) { cleanRange(parent, RangeCleanup::TicketSales); });
+    registry.add("menuSalesDelete", [](QWidget *parent) { cleanRange(parent, RangeCleanup::GoodsSales); });
     registry.add("menuCustSalesDelete", &clearCustomerSales);
 }
 

@@ -38,8 +38,8 @@ QString safetyArchivePath(QString *error);
 // complete; an older file of that name goes to the desktop's trash first.
 // files gets the names archived, in order. False, with the reason, when
 // anything failed; then archivePath is as it was.
-bool writeDataArchive(TDm *dm, const QString &archivePath, const ArchiveProgress &progress, QStringList *files,
-                      QString *error);
+bool writeDataArchive(TDm *dm, const QString &archivePath, const ArchiveProgress &progress,
+                      QStringList *files, QString *error);
 
 // Why an archive cannot be restored; empty when it can.
 enum class RestoreRefusal

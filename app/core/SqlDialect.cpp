@@ -180,6 +180,23 @@ bool SqlDialect::continueKeysAfterHighest(const QSqlDatabase &db, const QString 
                     {Schema::sqlName(table), keyField.toLower()}, error);
 }
 
+QString SqlDialect::tidyTableSql(const QSqlDatabase &db, const QString &table)
+{
+    return (isPostgres(db) ? "VACUUM ANALYZE " : "REINDEX ") + Schema::sqlName(table);
+}
+
+QString SqlDialect::integrityCheckSql(const QSqlDatabase &db)
+{
+    return isPostgres(db) ? QString() : QStringLiteral("PRAGMA integrity_check");
+}
+
+QStringList SqlDialect::compactSql(const QSqlDatabase &db)
+{
+    // The write-ahead log holds the compacted pages until a checkpoint writes them back and
+    // shortens the file.
+    return isPostgres(db) ? QStringList() : QStringList{"VACUUM", "PRAGMA wal_checkpoint(TRUNCATE)"};
+}
+
 int SqlDialect::schemaVersion(const QSqlDatabase &db)
 {
     QSqlQuery q(db);

@@ -54,6 +54,17 @@ bool indexState(const QSqlDatabase &db, const QString &index, bool *exists, bool
 bool continueKeysAfterHighest(const QSqlDatabase &db, const QString &table, const QString &keyField,
                               QSqlError *error);
 
+// Tidying one table, run outside any transaction: SQLite rebuilds its
+// indexes; a server also reclaims the space of its deleted rows and refreshes
+// its statistics.
+QString tidyTableSql(const QSqlDatabase &db, const QString &table);
+// A check of the whole database whose one row reads "ok" when it is sound;
+// empty where the back end has none.
+QString integrityCheckSql(const QSqlDatabase &db);
+// Reclaims the space of deleted rows in the whole database; the connection
+// must have no statement open. Empty where tidyTableSql already does it.
+QStringList compactSql(const QSqlDatabase &db);
+
 int schemaVersion(const QSqlDatabase &db);
 bool setSchemaVersion(const QSqlDatabase &db, int version);
 } // namespace SqlDialect

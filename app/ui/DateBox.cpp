@@ -2,6 +2,7 @@
 
 #include "app/core/Clock.h"
 #include "app/core/DateTexts.h"
+#include "app/ui/Msg.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -83,6 +84,18 @@ void DateBox::pick(const QDate &date)
     setDate(date);
     setFocus(Qt::PopupFocusReason);
     emit datePicked(date);
+}
+
+bool periodIsValid(QWidget *dialog, DateBox *from, DateBox *to)
+{
+    for (DateBox *box : {from, to}) {
+        if (!IsDateText(box->text())) {
+            Msg::warning(dialog, "날짜를 바르게 입력하십시오. (예: 2024-05-01)");
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace app

@@ -34,4 +34,7 @@ private:
     QCalendarWidget *m_calendar = nullptr;
 };
 
+// True when both boxes hold a date; otherwise the operator is told and the first bad box focused.
+bool periodIsValid(QWidget *dialog, DateBox *from, DateBox *to);
+
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/ui/MenuScreens.h"
 
+#include "app/ui/CleanupScreens.h"
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/TFrmAbout.h"
 #include "app/ui/TFrmSetup.h"
@@ -14,6 +15,7 @@ void registerScreens(ScreenRegistry &registry)
     registry.add("menuSetup", &TFrmSetup::editCurrent);
     registry.add("menuUser", &TFrmUser::editCurrent);
     registry.addModal<TFrmAbout>("menuAbout");
+    registerCleanupScreens(registry);
 }
 
 } // namespace app

@@ -1,9 +1,7 @@
 #include "reports/ui/DialogParts.h"
 
 #include "app/core/Clock.h"
-#include "app/core/DateTexts.h"
 #include "app/ui/DateBox.h"
-#include "app/ui/Msg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,18 +30,6 @@ void setThisMonth(DateBox *from, DateBox *to)
     const QDate today = Clock::today();
     from->setDate(QDate(today.year(), today.month(), 1));
     to->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
-}
-
-bool periodIsValid(QWidget *dialog, DateBox *from, DateBox *to)
-{
-    for (DateBox *box : {from, to}) {
-        if (!IsDateText(box->text())) {
-            Msg::warning(dialog, "날짜를 바르게 입력하십시오. (예: 2024-05-01)");
-            box->setFocus();
-            return false;
-        }
-    }
-    return true;
 }
 
 QHBoxLayout *dialogButtons(QPushButton *ok, QPushButton *cancel)

@@ -16,8 +16,6 @@ app::DateBox *addPeriodBox(QWidget *dialog, QGridLayout *layout, int row, const 
                            const char *objectName);
 // This month's first and last day.
 void setThisMonth(app::DateBox *from, app::DateBox *to);
-// True when both boxes hold a date; otherwise the operator is told and the first bad box focused.
-bool periodIsValid(QWidget *dialog, app::DateBox *from, app::DateBox *to);
 // "적용" and "취소" at the right, named for the tests.
 QHBoxLayout *dialogButtons(QPushButton *ok, QPushButton *cancel);
 

@@ -2,6 +2,8 @@
 
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/TFrmAbout.h"
+#include "app/ui/TFrmBackup.h"
+#include "app/ui/TFrmRestore.h"
 #include "app/ui/TFrmSetup.h"
 #include "app/ui/TFrmUser.h"
 #include "app/ui/TFrmUserList.h"
@@ -14,6 +16,8 @@ void registerScreens(ScreenRegistry &registry)
     registry.add("menuSetup", &TFrmSetup::editCurrent);
     registry.add("menuUser", &TFrmUser::editCurrent);
     registry.addModal<TFrmAbout>("menuAbout");
+    registry.addModal<TFrmBackup>("menuBackup");
+    registry.addModal<TFrmRestore>("menuRestore");
 }
 
 } // namespace app

@@ -144,9 +144,6 @@ ArchiveProgress ArchiveScreen::progress(const QString &fileText)
         letWindowRepaint();
     };
     shown.moved = [this](int filePercent, int wholePercent) {
-        // Many blocks move the gauges by less than a percent: repaint only when they move.
-        if (filePercent == pgbFile->value() && wholePercent == pgbWhole->value())
-            return;
         pgbFile->setValue(filePercent);
         pgbWhole->setValue(wholePercent);
         letWindowRepaint();

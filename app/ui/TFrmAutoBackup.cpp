@@ -32,7 +32,7 @@ void TFrmAutoBackup::makeBackup()
         const Work work(this, btnClose);
         count = writeDailyBackup(&error);
     }
-    statusLine->setText(count < 0 ? " 자료를 백업하지 못했습니다. " + error
+    statusLine->setText(count < 0 ? " 자료를 백업하지 못했습니다. " + error.simplified()
                                   : ' ' + QString::number(count) + " 개의 파일을 압축하였습니다.");
 }
 

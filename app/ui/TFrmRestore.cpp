@@ -76,14 +76,17 @@ void TFrmRestore::btnRestoreClick()
 
 void TFrmRestore::tellOutcome(const RestoreResult &result)
 {
+    const QString failed = "복구한 자료에 문제가 있거나, 프로그램 버전과 맞지 않습니다.";
     const QString reason = result.error.isEmpty() ? QString() : "\r\r" + result.error;
-    if (result.refusal != RestoreRefusal::None)
+    if (result.refusal != RestoreRefusal::None) {
         Msg::warning(this, "이 압축파일로는 복구할 수 없습니다. 자료는 그대로입니다." + reason);
-    else if (result.rolledBack)
-        Msg::error(this, "복구한 자료에 문제가 있거나, 프로그램 버전과 맞지 않습니다.\r\r구입처에 문의하세요" + reason);
-    else if (!result.error.isEmpty())
+    } else if (result.rolledBack) {
+        // The reason follows the message, which it may begin with already.
+        const QString detail = result.error.startsWith(failed) ? result.error.mid(failed.size()) : reason;
+        Msg::error(this, failed + "\r\r구입처에 문의하세요" + detail);
+    } else if (!result.error.isEmpty()) {
         Msg::error(this, "자료를 복구하지 못했습니다." + reason);
-    else {
+    } else {
         Dm->DbGomast->first();
         Msg::information(this, "압축 풀기 완료 : " + QString::number(result.files.size()));
     }

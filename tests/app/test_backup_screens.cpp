@@ -1,6 +1,8 @@
 #include "app/core/Clock.h"
+#include "app/core/DataArchive.h"
 #include "app/core/Session.h"
 #include "app/core/TDm.h"
+#include "app/core/ZipArchive.h"
 #include "app/ui/TFrmAutoBackup.h"
 #include "app/ui/TFrmBackup.h"
 #include "app/ui/TFrmRestore.h"
@@ -17,7 +19,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace app;
@@ -247,6 +251,56 @@ private slots:
         QVERIFY(messages.shown.last().contains("\r\r"));
         QCOMPARE(session().LogonOk, 1);
         QVERIFY(dm->DbGomast->isOpen());
+        QCOMPARE(dm->DbGomast->text("Name"), "홍길동");
+        QCOMPARE(storedMembers(dir), QStringList{"00001:홍길동"});
+    }
+
+    void restoreThatCannotOpenGoesBackAndTheDeskWorksOn()
+    {
+        if (TestAppDir::onServer())
+            QSKIP("the restored SQLite file is what fails to open here; on a server pg_restore runs in one "
+                  "transaction and its failure is the core's test");
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        addMember(dm, "00001", "홍길동");
+        // A database that passes every check but cannot be opened as tables:
+        // a view where the visits table belongs.
+        QTemporaryDir work;
+        const QString copy = work.filePath("copy.db");
+        QSqlQuery vacuum(dm->Database);
+        vacuum.prepare("VACUUM INTO ?");
+        vacuum.addBindValue(copy);
+        QVERIFY(vacuum.exec());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+            db.setDatabaseName(copy);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("DROP TABLE Visit"));
+            QVERIFY(q.exec("CREATE VIEW Visit AS SELECT 1 AS No"));
+            QVERIFY(q.exec("UPDATE Gomast SET Name = '김철수'"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("damage");
+        const QString archive = work.filePath("damaged.zip");
+        ZipWriter zip;
+        QString error;
+        QVERIFY(zip.create(archive, &error));
+        QVERIFY(zip.addFile(copy, databaseEntryName(dm), &error));
+        QVERIFY2(zip.commit({}, &error), qPrintable(error));
+
+        ScriptedMessages messages;
+        TFrmRestore screen;
+        messages.answerYes();
+        messages.answerFile(archive);
+        screen.btnRestoreClick();
+        QCOMPARE(messages.kinds.last(), MessageBackend::Kind::Error);
+        QVERIFY(messages.shown.last().startsWith(
+            "복구한 자료에 문제가 있거나, 프로그램 버전과 맞지 않습니다.\r\r구입처에 문의하세요\r\r"));
+        // The previous data is back and open: the desk goes on with it.
+        QCOMPARE(session().LogonOk, 1);
+        for (const DataTable *table : dm->tables())
+            QVERIFY(table->isOpen());
         QCOMPARE(dm->DbGomast->text("Name"), "홍길동");
         QCOMPARE(storedMembers(dir), QStringList{"00001:홍길동"});
     }

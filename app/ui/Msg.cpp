@@ -44,7 +44,7 @@ public:
 
     bool chooseFile(QWidget *parent, const QString &caption, const QString &filter, QString *path) override
     {
-        const QString chosen = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        const QString chosen = QFileDialog::getOpenFileName(parent, caption, *path, filter);
         if (chosen.isEmpty())
             return false;
         *path = chosen;

@@ -26,8 +26,10 @@ public:
     // Returns false when the operator cancels.
     virtual bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) = 0;
     // An existing file to open, among those the name filter shows (all files
-    // when empty); false when the operator cancels.
-    virtual bool chooseFile(QWidget *parent, const QString &caption, const QString &filter, QString *path) = 0;
+    // when empty), starting in the folder *path names when it is one; false
+    // when the operator cancels.
+    virtual bool chooseFile(QWidget *parent, const QString &caption, const QString &filter,
+                            QString *path) = 0;
     // A file to write, offered under *path; *filter is the chosen filter's
     // position in filters. False when the operator cancels.
     virtual bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters,

@@ -1,5 +1,6 @@
 #include "app/ui/TFrmRestore.h"
 
+#include "app/core/AppFolders.h"
 #include "app/core/DataArchive.h"
 #include "app/core/Session.h"
 #include "app/core/TDm.h"
@@ -41,7 +42,9 @@ void TFrmRestore::btnRestoreClick()
 {
     if (!Msg::warningQuestion(this, "기존의 사용중인 모든 자료가 삭제됩니다.\r\r복구 하시겠습니까?."))
         return;
-    QString archive;
+    // The archives are looked for where the backups go.
+    const QString backupPath = Dm->DbSetUp->text("BackupPath").trimmed();
+    QString archive = backupPath.isEmpty() ? AppFolders::defaultBackupDir() : backupPath;
     if (!Msg::chooseFile(this, "복구할 압축파일", &archive, "ZIP 파일 (*.zip *.ZIP)"))
         return;
     RestoreResult result;

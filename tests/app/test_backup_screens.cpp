@@ -174,9 +174,10 @@ private slots:
         QCOMPARE(screen.windowTitle(), "자료복구");
         messages.answerNo();
         screen.btnRestore->click();
-        QCOMPARE(messages.shown, QStringList{"기존의 사용중인 모든 자료가 삭제됩니다.\r\r복구 하시겠습니까?."});
+        QCOMPARE(messages.shown,
+                 QStringList{"기존의 사용중인 모든 자료가 삭제됩니다.\r\r복구 하시겠습니까?."});
         QVERIFY(messages.offeredFilter.isNull()); // no file asked for
-        messages.answerYes(); // then the file choice is cancelled
+        messages.answerYes();                     // then the file choice is cancelled
         screen.btnRestore->click();
         QCOMPARE(messages.offeredFilter, "ZIP 파일 (*.zip *.ZIP)");
         QCOMPARE(messages.shown.size(), 2);

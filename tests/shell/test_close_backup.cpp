@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(session().LogonOk, 0);
         QVERIFY(watch.status.isEmpty());
         QVERIFY(!QFileInfo::exists(dir.file("Backup/2024-03-15.zip")));
-        QCOMPARE(ReaderConnection(dir.dataDir()).scalar("SELECT BackupDate FROM Setup").toString(), "2024-03-01");
+        QCOMPARE(ReaderConnection(dir.dataDir()).scalar("SELECT BackupDate FROM Setup").toString(),
+                 "2024-03-01");
     }
 };
 

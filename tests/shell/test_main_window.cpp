@@ -63,9 +63,9 @@ private slots:
         // Items whose screens are not in this release stay off for everyone.
         for (const char *name : {"menuUpdate"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
-        for (const char *name :
-             {"menuCustlist", "menuPaySum", "menuLogOff", "menuQuit", "menuCustomer", "menuUserList",
-              "menuUser", "menuAbout", "menuBirthDayCalcu", "menuBackup", "menuRestore", "menuProgramInit", "menuDamdang", "menuTicket"})
+        for (const char *name : {"menuCustlist", "menuPaySum", "menuLogOff", "menuQuit", "menuCustomer",
+                                 "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu", "menuBackup",
+                                 "menuRestore", "menuProgramInit", "menuDamdang", "menuTicket"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");

@@ -11,7 +11,7 @@ namespace app {
 bool autoBackupDue(double backupChk, const QString &backupDate, const QDate &today)
 {
     if (backupDate.trimmed().isEmpty())
-        return 0 >= backupChk;
+        return backupChk <= 0;
     const QDate last = dateFromText(backupDate.trimmed());
     if (!last.isValid())
         return true;

@@ -112,9 +112,6 @@ private:
             m_sizes.append(entry.size);
             m_total += entry.size;
         }
-        if (m_server && !m_names.contains(m_databaseName))
-            return refuse(RestoreRefusal::NotOurDatabase,
-                          "백업 파일에 데이터베이스 자료(" + m_databaseName + ")가 없습니다.");
         return true;
     }
 
@@ -158,6 +155,9 @@ private:
 
     bool checkDatabase()
     {
+        if (m_server && !m_names.contains(m_databaseName))
+            return refuse(RestoreRefusal::NotOurDatabase,
+                          "백업 파일에 데이터베이스 자료(" + m_databaseName + ")가 없습니다.");
         if (!m_names.contains(m_databaseName))
             return true;
         const QString staged = m_staging + '/' + m_databaseName;

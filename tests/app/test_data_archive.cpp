@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,7 +66,8 @@ bool writeZip(const QString &path, const Entries &entries)
     if (!archive)
         return false;
     for (const Entry &entry : entries) {
-        zip_source_t *source = zip_source_buffer(archive, entry.content.constData(), zip_uint64_t(entry.content.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, entry.content.constData(), zip_uint64_t(entry.content.size()), 0);
         if (zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
             zip_discard(archive);
@@ -166,7 +167,8 @@ TDm *openClub(TestAppDir &dir)
     const bool added =
         exec(dm->Database, "INSERT INTO Gomast (Gono, Name, Incount) VALUES ('00001', '홍길동', 0)") &&
         exec(dm->Database, "INSERT INTO Gomast (Gono, Name, Incount) VALUES ('00002', '김영희', 3)") &&
-        exec(dm->Database, "INSERT INTO Visit (Gono, Name, InDate) VALUES ('00002', '김영희', '2024-02-01')") &&
+        exec(dm->Database,
+             "INSERT INTO Visit (Gono, Name, InDate) VALUES ('00002', '김영희', '2024-02-01')") &&
         exec(dm->Database, "INSERT INTO Damdang (DamdangNo, DamdangName) VALUES ('01', '이코치')");
     return added && dm->DbGomast->refresh() ? dm : nullptr;
 }
@@ -232,6 +234,8 @@ void TestDataArchive::roundTripKeepsEveryRowAndFile()
     QDir().mkpath(dir.dataDir() + "/Images");
     writeFile(dir.dataDir() + "/memo.txt", "원래 메모");
     writeFile(dir.dataDir() + "/.hidden", "숨김");
+    // A table file of the old program left in the data folder is just a file beside the database.
+    writeFile(dir.dataDir() + "/Gomast.DB", "옛 테이블");
     writeFile(dir.dataDir() + "/Images/photo.jpg", "사진");
     // Large and incompressible, so its gauge has to move while it is compressed.
     writeFile(dir.dataDir() + "/large.bin", randomBytes(4 * 1024 * 1024));
@@ -256,7 +260,7 @@ void TestDataArchive::roundTripKeepsEveryRowAndFile()
     QString error;
     QVERIFY2(writeDataArchive(dm, archive, progress, &files, &error), qPrintable(error));
     const QString database = databaseEntryName(dm);
-    QCOMPARE(files, (QStringList{database, ".hidden", "large.bin", "memo.txt"}));
+    QCOMPARE(files, (QStringList{database, ".hidden", "Gomast.DB", "large.bin", "memo.txt"}));
     QCOMPARE(started, files);
     QVERIFY(finishing);
     QVERIFY(std::any_of(moves.begin(), moves.end(), [](auto m) { return m.first > 10 && m.first < 90; }));
@@ -266,7 +270,7 @@ void TestDataArchive::roundTripKeepsEveryRowAndFile()
     {
         ZipReader reader;
         QVERIFY(reader.open(archive, &error));
-        const ZipEntry memo = reader.entries().at(3);
+        const ZipEntry memo = reader.entries().at(4);
         QCOMPARE(memo.name, QString("memo.txt"));
         QVERIFY(qAbs(memo.modified.secsTo(memoTime)) <= 2);
     }
@@ -390,8 +394,8 @@ void TestDataArchive::failedBackupLeavesNoArchive()
     QVERIFY(dm);
     writeFile(dir.dataDir() + "/large.bin", randomBytes(4 * 1024 * 1024));
     QDir().mkpath(dir.file("Backup"));
-    const QString archive = how == "folder" ? dir.dataDir() + "/large.bin/2024-03-01.zip"
-                                            : dir.file("Backup/2024-03-01.zip");
+    const QString archive =
+        how == "folder" ? dir.dataDir() + "/large.bin/2024-03-01.zip" : dir.file("Backup/2024-03-01.zip");
     if (how == "full")
         writeFile(archive, "이전 백업");
     const auto backupState = folderState(dir.file("Backup"));
@@ -478,8 +482,8 @@ void TestDataArchive::hostileArchivesAreRefused_data()
     const QByteArray foreignDatabase = readAll(sqliteFileWithout(folder.path()));
     const Entries memo{{"memo.txt", "메모"}};
     const auto unsafe = [&](const char *row, const QString &name) {
-        QTest::newRow(row) << Entries{{"memo.txt", "메모"}, {name, "x"}} << QString() << RestoreRefusal::UnsafeName
-                           << "허용되지 않는 경로가 있습니다: " + name;
+        QTest::newRow(row) << Entries{{"memo.txt", "메모"}, {name, "x"}} << QString()
+                           << RestoreRefusal::UnsafeName << "허용되지 않는 경로가 있습니다: " + name;
     };
     unsafe("parent folder", "../x");
     unsafe("absolute path", "/tmp/x");
@@ -497,12 +501,14 @@ void TestDataArchive::hostileArchivesAreRefused_data()
                                << RestoreRefusal::NotAnArchive << "ZIP 파일이 아니거나 손상되었습니다";
     QTest::newRow("damaged data") << Entries{{"memo.txt", QByteArray(100000, 'a')}} << "flip"
                                   << RestoreRefusal::NotAnArchive << "백업 파일이 손상되었습니다: memo.txt";
-    QTest::newRow("not a ZIP file") << memo << "text" << RestoreRefusal::NotAnArchive << "ZIP 파일이 아니거나";
+    QTest::newRow("not a ZIP file") << memo << "text" << RestoreRefusal::NotAnArchive
+                                    << "ZIP 파일이 아니거나";
     QTest::newRow("text named like the database")
-        << Entries{{database, "이것은 데이터베이스가 아닙니다"}} << QString() << RestoreRefusal::NotOurDatabase
-        << "이 프로그램의 데이터베이스가 아니거나";
-    QTest::newRow("another program's database") << Entries{{database, foreignDatabase}} << QString()
-                                                << RestoreRefusal::NotOurDatabase << "이 프로그램의 데이터베이스가";
+        << Entries{{database, "이것은 데이터베이스가 아닙니다"}} << QString()
+        << RestoreRefusal::NotOurDatabase << "이 프로그램의 데이터베이스가 아니거나";
+    QTest::newRow("another program's database")
+        << Entries{{database, foreignDatabase}} << QString() << RestoreRefusal::NotOurDatabase
+        << "이 프로그램의 데이터베이스가";
     QTest::newRow("Paradox tables of the old program")
         << Entries{{"Gomast.DB", "x"}, {"Gomast.PX", "x"}, {"Visit.MB", "x"}} << QString()
         << RestoreRefusal::LegacyTables << "가져오기";
@@ -549,7 +555,8 @@ void TestDataArchive::newerDatabaseIsRefused()
     verifyRefused(archive, RestoreRefusal::NewerDatabase, QString("데이터 버전 %1").arg(Schema::Version + 1));
 }
 
-void TestDataArchive::verifyRefused(const QString &archive, RestoreRefusal refusal, const QString &messagePart)
+void TestDataArchive::verifyRefused(const QString &archive, RestoreRefusal refusal,
+                                    const QString &messagePart)
 {
     const QString dataDir = m_dm->dataFolder();
     const auto filesBefore = folderState(dataDir);

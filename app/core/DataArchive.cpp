@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -147,8 +148,11 @@ bool app::writeDataArchive(TDm *dm, const QString &archivePath, const ArchivePro
         return false;
     // The earlier archive of the day can be taken back from the trash; where
     // there is none, the rename replaces it.
-    if (QFileInfo::exists(archivePath))
+    if (QFileInfo::exists(archivePath)) {
+        // The trash lives in the user's data folder, which a desk account without a desktop may lack.
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
         QFile::moveToTrash(archivePath);
+    }
     if (std::rename(QFile::encodeName(archiveTemp.fileName()).constData(),
                     QFile::encodeName(archivePath).constData()) != 0)
         return fail(error, "백업 파일을 저장할 수 없습니다.",

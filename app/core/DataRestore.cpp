@@ -96,8 +96,12 @@ private:
                 return refuse(RestoreRefusal::UnsafeName,
                               "백업 파일의 파일과 같은 이름의 폴더가 데이터 폴더에 있습니다: " + entry.name);
         }
+        // Table files beside this program's database are files of the data folder like any other.
+        const bool ownDatabase = std::any_of(m_entries.begin(), m_entries.end(), [&](const ZipEntry &entry) {
+            return entry.name == m_databaseName;
+        });
         for (const ZipEntry &entry : m_entries) {
-            if (RestoreChecks::isLegacyTableFile(entry.name))
+            if (!ownDatabase && RestoreChecks::isLegacyTableFile(entry.name))
                 return refuse(RestoreRefusal::LegacyTables,
                               "이전 윈도우용 프로그램의 백업 파일입니다 (" + entry.name +
                                   ").\r이 자료는 다음 버전의 프로그램에서 제공하는 자료 가져오기로 옮겨야 "
@@ -112,9 +116,6 @@ private:
             m_sizes.append(entry.size);
             m_total += entry.size;
         }
-        if (m_server && !m_names.contains(m_databaseName))
-            return refuse(RestoreRefusal::NotOurDatabase,
-                          "백업 파일에 데이터베이스 자료(" + m_databaseName + ")가 없습니다.");
         return true;
     }
 
@@ -158,6 +159,9 @@ private:
 
     bool checkDatabase()
     {
+        if (m_server && !m_names.contains(m_databaseName))
+            return refuse(RestoreRefusal::NotOurDatabase,
+                          "백업 파일에 데이터베이스 자료(" + m_databaseName + ")가 없습니다.");
         if (!m_names.contains(m_databaseName))
             return true;
         const QString staged = m_staging + '/' + m_databaseName;

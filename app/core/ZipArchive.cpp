@@ -120,12 +120,14 @@ bool ZipWriter::addFile(const QString &sourcePath, const QString &entryName, QSt
         *error = zipError(m_zip);
         return false;
     }
+    // The archive reads the source until it is closed or discarded.
+    const time_t modified = source->modified;
+    m_sources.push_back(std::move(source));
     if (zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) < 0 ||
-        zip_file_set_mtime(m_zip, zip_uint64_t(index), source->modified, 0) < 0) {
+        zip_file_set_mtime(m_zip, zip_uint64_t(index), modified, 0) < 0) {
         *error = zipError(m_zip);
         return false;
     }
-    m_sources.push_back(std::move(source));
     return true;
 }
 

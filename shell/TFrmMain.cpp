@@ -1,6 +1,7 @@
 #include "shell/TFrmMain.h"
 
 #include "app/core/AppFolders.h"
+#include "app/core/AutoBackup.h"
 #include "app/core/Clock.h"
 #include "app/core/DailyJobs.h"
 #include "app/core/Operators.h"
@@ -9,6 +10,7 @@
 #include "app/ui/MenuScreens.h"
 #include "app/ui/Msg.h"
 #include "app/ui/Pictures.h"
+#include "app/ui/TFrmAutoBackup.h"
 #include "app/ui/TFrmLogIn.h"
 #include "cashbook/ui/MenuScreens.h"
 #include "members/core/MemberStatus.h"
@@ -265,6 +267,13 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         QString error;
         if (!storeLastRun(&error))
             Msg::error(this, "마지막 실행일을 기록할 수 없습니다.\r\r" + error);
+        QString dateError;
+        if (autoBackupTurn(Dm->DbSetUp, Clock::today(), &dateError)) {
+            if (!dateError.isEmpty())
+                Msg::error(this, "자료 백업일을 기록할 수 없습니다.\r\r" + dateError);
+            TFrmAutoBackup backup(this);
+            backup.exec();
+        }
     }
     event->accept();
 }

@@ -29,6 +29,10 @@ QString backupFolder(const QString &backupPath, QString *error);
 // when missing; empty with the reason when it cannot be.
 QString safetyArchivePath(QString *error);
 
+// The archive's entry of the database: the SQLite file's bare name, or
+// "Kinetrum.pgdump", the server's dump.
+QString databaseEntryName(const TDm *dm);
+
 // Writes the club's data into the ZIP archive at archivePath (deflate): a
 // consistent copy of the open database (SQLite: the online backup of the
 // data module's connection; PostgreSQL: pg_dump in its custom format) and
@@ -51,15 +55,18 @@ enum class RestoreRefusal
     NotOurDatabase, // the database is not one of this program or fails its integrity check
     NewerDatabase,  // made by a newer program
     LegacyTables,   // Paradox table files of the old Windows program
+    Unavailable,    // it cannot be checked or restored here: no staging folder, pg_restore missing
 };
 
+// Three outcomes besides success: a refusal (nothing changed, the data
+// module open as before), a rollback (error and rolledBack: the previous data
+// came back and the data module is open on it again), or error alone: the
+// data module could not be opened on either and stays closed.
 struct RestoreResult
 {
     RestoreRefusal refusal = RestoreRefusal::None;
     QString error;     // the reason, fit for the operator's message
     QStringList files; // the names restored, in order
-    // The restored data could not be opened and the previous files came
-    // back: the data module is open on them again.
     bool rolledBack = false;
 };
 

@@ -3,6 +3,8 @@
 #include "app/ui/CleanupScreens.h"
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/TFrmAbout.h"
+#include "app/ui/TFrmBackup.h"
+#include "app/ui/TFrmRestore.h"
 #include "app/ui/TFrmSetup.h"
 #include "app/ui/TFrmUser.h"
 #include "app/ui/TFrmUserList.h"
@@ -16,6 +18,8 @@ void registerScreens(ScreenRegistry &registry)
     registry.add("menuUser", &TFrmUser::editCurrent);
     registry.addModal<TFrmAbout>("menuAbout");
     registerCleanupScreens(registry);
+    registry.addModal<TFrmBackup>("menuBackup");
+    registry.addModal<TFrmRestore>("menuRestore");
 }
 
 } // namespace app

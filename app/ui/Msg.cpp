@@ -42,9 +42,9 @@ public:
         return ok;
     }
 
-    bool chooseFile(QWidget *parent, const QString &caption, QString *path) override
+    bool chooseFile(QWidget *parent, const QString &caption, const QString &filter, QString *path) override
     {
-        const QString chosen = QFileDialog::getOpenFileName(parent, caption);
+        const QString chosen = QFileDialog::getOpenFileName(parent, caption, *path, filter);
         if (chosen.isEmpty())
             return false;
         *path = chosen;
@@ -111,9 +111,9 @@ bool Msg::input(QWidget *parent, const QString &caption, const QString &prompt, 
     return g_backend->input(parent, caption, prompt, text);
 }
 
-bool Msg::chooseFile(QWidget *parent, const QString &caption, QString *path)
+bool Msg::chooseFile(QWidget *parent, const QString &caption, QString *path, const QString &filter)
 {
-    return g_backend->chooseFile(parent, caption, path);
+    return g_backend->chooseFile(parent, caption, filter, path);
 }
 
 bool Msg::chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,

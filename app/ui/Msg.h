@@ -25,8 +25,11 @@ public:
     virtual bool ask(QWidget *parent, Kind kind, const QString &text) = 0;
     // Returns false when the operator cancels.
     virtual bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) = 0;
-    // An existing file to open; false when the operator cancels.
-    virtual bool chooseFile(QWidget *parent, const QString &caption, QString *path) = 0;
+    // An existing file to open, among those the name filter shows (all files
+    // when empty), starting in the folder *path names when it is one; false
+    // when the operator cancels.
+    virtual bool chooseFile(QWidget *parent, const QString &caption, const QString &filter,
+                            QString *path) = 0;
     // A file to write, offered under *path; *filter is the chosen filter's
     // position in filters. False when the operator cancels.
     virtual bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters,
@@ -40,7 +43,7 @@ void error(QWidget *parent, const QString &text);
 bool question(QWidget *parent, const QString &text);
 bool warningQuestion(QWidget *parent, const QString &text);
 bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text);
-bool chooseFile(QWidget *parent, const QString &caption, QString *path);
+bool chooseFile(QWidget *parent, const QString &caption, QString *path, const QString &filter = {});
 bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,
                     int *filter);
 // Replaces the message boxes; nullptr restores them. Not owned.

@@ -53,4 +53,9 @@ QPixmap loginPicture()
     return painted({360, 200}, QColor(40, 90, 140), QColor(16, 40, 70), QString(), 12);
 }
 
+QPixmap archivePicture()
+{
+    return painted({140, 300}, QColor(40, 90, 140), QColor(16, 40, 70), "DATA", 18);
+}
+
 } // namespace app

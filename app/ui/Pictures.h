@@ -9,5 +9,6 @@ namespace app {
 QPixmap splashPicture();
 QPixmap backgroundPicture();
 QPixmap loginPicture();
+QPixmap archivePicture(); // the left side of the backup and restore screens
 
 } // namespace app

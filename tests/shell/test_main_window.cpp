@@ -61,11 +61,11 @@ private slots:
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
         // Items whose screens are not in this release stay off for everyone.
-        for (const char *name : {"menuBackup", "menuUpdate"})
+        for (const char *name : {"menuUpdate"})
             QVERIFY2(!main.menuItem(name)->isEnabled(), name);
-        for (const char *name :
-             {"menuCustlist", "menuPaySum", "menuLogOff", "menuQuit", "menuCustomer", "menuUserList",
-              "menuUser", "menuAbout", "menuBirthDayCalcu", "menuProgramInit", "menuDamdang", "menuTicket"})
+        for (const char *name : {"menuCustlist", "menuPaySum", "menuLogOff", "menuQuit", "menuCustomer",
+                                 "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu", "menuBackup",
+                                 "menuRestore", "menuProgramInit", "menuDamdang", "menuTicket"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");
@@ -146,6 +146,8 @@ private slots:
         ReaderConnection other(dir.dataDir());
         QCOMPARE(other.scalar("SELECT Status FROM Gomast").toString(), "True");
 
+        QVERIFY(q.exec("UPDATE Setup SET BackupChk = 30")); // no automatic backup at this close
+        dm->DbSetUp->refresh();
         QVERIFY(main.close());
         QCOMPARE(IniFile(AppFolders::settingsPath()).readString("LastExec", "0"), "2024-03-15");
         QVERIFY(q.exec("UPDATE Gomast SET Status = NULL"));

@@ -1,6 +1,7 @@
 #include "app/core/AppFolders.h"
 #include "app/core/IniFile.h"
 #include "app/core/TDm.h"
+#include "app/ui/TFrmAutoBackup.h"
 #include "app/ui/TFrmLogIn.h"
 #include "shell/Startup.h"
 #include "shell/TFrmMain.h"
@@ -110,9 +111,18 @@ private slots:
         startup.login();
         TFrmMain *main = startup.mainWindow();
         QStringList panels;
+        QString backupStatus;
         QTimer::singleShot(50, [&] {
             for (int i = 0; i < TFrmMain::PanelCount; ++i)
                 panels << main->statusPanel(i)->text();
+            // A new club backs up at every close.
+            QTimer::singleShot(0, [&backupStatus] {
+                TFrmAutoBackup *backup = nullptr;
+                QTRY_VERIFY((backup = qobject_cast<TFrmAutoBackup *>(QApplication::activeModalWidget())) &&
+                            backup->btnClose->isEnabled() && !backup->statusLine->text().isEmpty());
+                backupStatus = backup->statusLine->text();
+                backup->btnClose->click();
+            });
             main->menuItem("menuQuit")->trigger();
         });
         QCOMPARE(startup.run(), 0);
@@ -125,6 +135,7 @@ private slots:
         QVERIFY(panels[6].startsWith("버전 : "));
         QCOMPARE(QApplication::applicationDisplayName(), "키네트럼");
         QVERIFY(IniFile(dir.file("Kinetrum.ini")).hasKey("LastExec", "0"));
+        QVERIFY2(backupStatus.endsWith(" 개의 파일을 압축하였습니다."), qPrintable(backupStatus));
         // A server's desk keeps nothing in a data folder until it stores a photo or a backup.
         QCOMPARE(QFileInfo::exists(dir.dataDir()), !TestAppDir::onServer());
     }

@@ -39,8 +39,9 @@ void ScriptedMessages::answerFile(const QString &path)
     m_files.enqueue(path);
 }
 
-bool ScriptedMessages::chooseFile(QWidget *, const QString &, QString *path)
+bool ScriptedMessages::chooseFile(QWidget *, const QString &, const QString &filter, QString *path)
 {
+    offeredFilter = filter;
     if (m_files.isEmpty())
         return false;
     *path = m_files.dequeue();

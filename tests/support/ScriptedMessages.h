@@ -28,11 +28,12 @@ public:
     void show(QWidget *parent, Kind kind, const QString &text) override;
     bool ask(QWidget *parent, Kind kind, const QString &text) override;
     bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) override;
-    bool chooseFile(QWidget *parent, const QString &caption, QString *path) override;
+    bool chooseFile(QWidget *parent, const QString &caption, const QString &filter, QString *path) override;
     bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,
                         int *filter) override;
 
     QString offeredSaveName; // the name the last file-to-write choice offered
+    QString offeredFilter;   // the name filter of the last file choice
 
 private:
     QQueue<bool> m_answers;

@@ -28,6 +28,14 @@ bool isNumber(const QVariant &value)
     return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
 }
 
+QVector<QVariant> rowValues(const QSqlQuery &q, int fields)
+{
+    QVector<QVariant> values(fields);
+    for (int i = 0; i < fields; ++i)
+        values[i] = q.value(i);
+    return values;
+}
+
 } // namespace
 
 StatementModel::StatementModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -188,10 +196,7 @@ bool StatementModel::readWindows(int first, int count, QString *error, QSqlRecor
     Rows rows;
     int window = first;
     while (q.next()) {
-        QVector<QVariant> values(fields);
-        for (int i = 0; i < fields; ++i)
-            values[i] = q.value(i);
-        rows << values;
+        rows << rowValues(q, fields);
         if (rows.size() == WindowRows) {
             keepWindow(window++, rows);
             rows.clear();
@@ -221,10 +226,7 @@ bool StatementModel::readCounting(QString *error)
         ++m_rows;
         if (window == keptWindows)
             continue;
-        QVector<QVariant> values(fields);
-        for (int i = 0; i < fields; ++i)
-            values[i] = q.value(i);
-        rows << values;
+        rows << rowValues(q, fields);
         if (rows.size() == WindowRows) {
             keepWindow(window++, rows);
             rows.clear();

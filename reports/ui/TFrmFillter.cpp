@@ -1,7 +1,7 @@
 #include "reports/ui/TFrmFillter.h"
 
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
-#include "reports/ui/DialogParts.h"
 
 #include <QGridLayout>
 #include <QLabel>

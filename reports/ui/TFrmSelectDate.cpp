@@ -1,8 +1,8 @@
 #include "reports/ui/TFrmSelectDate.h"
 
 #include "app/ui/DateBox.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
-#include "reports/ui/DialogParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

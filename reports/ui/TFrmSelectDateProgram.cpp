@@ -4,8 +4,8 @@
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/DateBox.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
-#include "reports/ui/DialogParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "reports/ui/DialogParts.h"
+#include "app/ui/DialogParts.h"
 
 #include "app/core/Clock.h"
 #include "app/ui/DateBox.h"
@@ -8,9 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace app;
-
-namespace reports {
+namespace app {
 
 DateBox *addPeriodBox(QWidget *dialog, QGridLayout *layout, int row, const char *caption,
                       const char *objectName)
@@ -45,4 +43,4 @@ QHBoxLayout *dialogButtons(QPushButton *ok, QPushButton *cancel)
     return buttons;
 }
 
-} // namespace reports
+} // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTimer;
+
+namespace messaging {
+
+// Submits batches 1..count one by one without holding up the screen: after
+// an accepted batch it waits waitMs on a timer; a refused batch is logged and
+// submitted again until it has been refused four times in a row, then
+// skipped. (An accepted batch does not reset that count.)
+class SendRun : public QObject
+{
+    Q_OBJECT
+public:
+    // submit returns the gateway's return value for a batch number (1 = accepted).
+    using SubmitBatch = std::function<int(int batchNumber)>;
+
+    SendRun(int batchCount, int waitMs, SubmitBatch submit, QObject *parent = nullptr);
+
+    void start();
+    // Stops before the next submission; finished(true) follows.
+    void stop();
+    bool isRunning() const;
+
+signals:
+    void logLine(const QString &line); // "발송 [n] : " + the gateway result text
+    void batchDone(int batchNumber);   // accepted or given up
+    void finished(bool stopped);
+
+private:
+    void submitNext();
+
+    int m_batchCount = 0;
+    int m_waitMs = 0;
+    SubmitBatch m_submit;
+    QTimer *m_timer = nullptr;
+    int m_current = 1;
+    int m_failures = 0;
+    bool m_running = false;
+};
+
+// What the results of a send add up to: the recipients of delivered and of
+// failed batches, and the failed batches' recipient texts.
+struct SendTally
+{
+    int success = 0;
+    int failure = 0;
+    QString failedRecipients;
+};
+
+struct SendBatches;
+
+// Counts one callback result into tally and returns the log lines it makes.
+QStringList applyBatchResult(SendTally &tally, const SendBatches &batches, int serviceResult, int batchNumber,
+                             int charge);
+
+} // namespace messaging

@@ -20,8 +20,11 @@ class BoxBackend : public MessageBackend
 public:
     void show(QWidget *parent, Kind kind, const QString &text) override
     {
-        QMessageBox box(icon(kind), QApplication::applicationDisplayName(), displayText(text),
-                        QMessageBox::Ok, parent);
+        showTitled(parent, kind, QApplication::applicationDisplayName(), text);
+    }
+    void showTitled(QWidget *parent, Kind kind, const QString &title, const QString &text) override
+    {
+        QMessageBox box(icon(kind), title, displayText(text), QMessageBox::Ok, parent);
         box.exec();
     }
     bool ask(QWidget *parent, Kind kind, const QString &text) override
@@ -94,6 +97,11 @@ void Msg::warning(QWidget *parent, const QString &text)
 void Msg::error(QWidget *parent, const QString &text)
 {
     g_backend->show(parent, MessageBackend::Kind::Error, text);
+}
+
+void Msg::error(QWidget *parent, const QString &title, const QString &text)
+{
+    g_backend->showTitled(parent, MessageBackend::Kind::Error, title, text);
 }
 
 bool Msg::question(QWidget *parent, const QString &text)

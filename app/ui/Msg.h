@@ -21,6 +21,12 @@ public:
         Confirmation
     };
     virtual void show(QWidget *parent, Kind kind, const QString &text) = 0;
+    // A message under a title of its own instead of the application's name.
+    virtual void showTitled(QWidget *parent, Kind kind, const QString &title, const QString &text)
+    {
+        Q_UNUSED(title);
+        show(parent, kind, text);
+    }
     // Yes/No; a warning question shows the warning icon.
     virtual bool ask(QWidget *parent, Kind kind, const QString &text) = 0;
     // Returns false when the operator cancels.
@@ -40,6 +46,7 @@ namespace Msg {
 void information(QWidget *parent, const QString &text);
 void warning(QWidget *parent, const QString &text);
 void error(QWidget *parent, const QString &text);
+void error(QWidget *parent, const QString &title, const QString &text);
 bool question(QWidget *parent, const QString &text);
 bool warningQuestion(QWidget *parent, const QString &text);
 bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text);

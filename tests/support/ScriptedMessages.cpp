@@ -69,6 +69,12 @@ void ScriptedMessages::show(QWidget *, Kind kind, const QString &text)
     kinds << kind;
 }
 
+void ScriptedMessages::showTitled(QWidget *parent, Kind kind, const QString &title, const QString &text)
+{
+    lastTitle = title;
+    show(parent, kind, text);
+}
+
 bool ScriptedMessages::ask(QWidget *, Kind kind, const QString &text)
 {
     shown << text;

@@ -24,8 +24,10 @@ public:
     QStringList shown;  // every message and question, in order
     QList<Kind> kinds;  // the kind of each
     int unanswered = 0; // questions asked with no scripted answer (answered No)
+    QString lastTitle;  // the title of the last message shown under a title of its own
 
     void show(QWidget *parent, Kind kind, const QString &text) override;
+    void showTitled(QWidget *parent, Kind kind, const QString &title, const QString &text) override;
     bool ask(QWidget *parent, Kind kind, const QString &text) override;
     bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text) override;
     bool chooseFile(QWidget *parent, const QString &caption, const QString &filter, QString *path) override;

@@ -9,6 +9,7 @@
 #include "app/ui/GridPrint.h"
 #include "app/ui/Msg.h"
 #include "members/ui/TFrmGoInput.h"
+#include "messaging/ui/TFrmXroshot.h"
 #include "reports/ui/ReportLayout.h"
 #include "reports/ui/StatementModel.h"
 #include "reports/ui/TFrmFillter.h"
@@ -32,7 +33,7 @@ namespace reports {
 
 namespace {
 
-const QString NotYetSent = "문자·음성 메세지와 이메일 발송은 아직 준비되지 않았습니다.";
+const QString NotYetSent = "이메일 발송은 아직 준비되지 않았습니다.";
 
 } // namespace
 
@@ -106,8 +107,7 @@ QHBoxLayout *TFrmAnalyze::buildTopPanel()
         button->setAutoDefault(false);
         panel->addWidget(button);
     }
-    btnMessage->setEnabled(false);
-    btnMessage->setToolTip(NotYetSent);
+    connect(btnMessage, &QPushButton::clicked, this, &TFrmAnalyze::menuMessageClick);
     connect(btnSave, &QPushButton::clicked, this, &TFrmAnalyze::btnSaveClick);
     connect(btnPrint, &QPushButton::clicked, this, &TFrmAnalyze::btnPrintClick);
     connect(btnQuit, &QPushButton::clicked, this, &QDialog::reject);
@@ -136,16 +136,15 @@ void TFrmAnalyze::buildPopupMenu()
     menuMessage = add(send, "메세지 발송", "menuMessage");
     menuSendEmail = add(send, "이메일 발송", "menuSendEmail");
     menuPrnLabel = add(send, "우편라벨 인쇄", "menuPrnLabel");
-    for (QAction *action : {menuMessage, menuSendEmail}) {
-        action->setEnabled(false);
-        action->setToolTip(NotYetSent);
-    }
+    menuSendEmail->setEnabled(false);
+    menuSendEmail->setToolTip(NotYetSent);
     connect(menuFillter, &QAction::triggered, this, &TFrmAnalyze::menuFillterClick);
     connect(menuDisFillter, &QAction::triggered, this, &TFrmAnalyze::menuDisFillterClick);
     connect(menuUpSort, &QAction::triggered, this, &TFrmAnalyze::menuUpSortClick);
     connect(menuDownSort, &QAction::triggered, this, &TFrmAnalyze::menuDownSortClick);
     connect(menuFieldHide, &QAction::triggered, this, &TFrmAnalyze::menuFieldHideClick);
     connect(menuFieldView, &QAction::triggered, this, &TFrmAnalyze::menuFieldViewClick);
+    connect(menuMessage, &QAction::triggered, this, &TFrmAnalyze::menuMessageClick);
     connect(menuPrnLabel, &QAction::triggered, this, &TFrmAnalyze::menuPrnLabelClick);
 }
 
@@ -332,6 +331,14 @@ void TFrmAnalyze::menuFieldViewClick()
     for (int column = 0; column < m_model->columnCount(); ++column)
         if (!m_noColumn.contains(column))
             DBGrid->setColumnHidden(column, false);
+}
+
+void TFrmAnalyze::menuMessageClick()
+{
+    if (!OpenMailingList() || Dm->DmQuery->model()->rowCount() < 1)
+        return;
+    messaging::TFrmXroshot messages(this);
+    messages.exec();
 }
 
 void TFrmAnalyze::menuPrnLabelClick()

@@ -73,6 +73,7 @@ public:
     void menuDownSortClick();
     void menuFieldHideClick();
     void menuFieldViewClick();
+    void menuMessageClick();
     void menuPrnLabelClick();
     void btnSaveClick();
     void btnPrintClick();

@@ -228,8 +228,7 @@ private slots:
             QVERIFY2(!titles.contains(hidden, Qt::CaseInsensitive), hidden);
         QCOMPARE(column(*viewer, "MiPay"), (QStringList{"50,000", "0", "1,500,000"}));
         QCOMPARE(viewer->dspCnt->text(), "3");
-        QCOMPARE(viewer->btnMessage->isEnabled(), false);
-        QVERIFY(!viewer->btnMessage->toolTip().isEmpty());
+        QVERIFY(viewer->btnMessage->isEnabled());
 
         auto owing = openViewer(102);
         QCOMPARE(column(*owing, "Gono"), (QStringList{"00001", "00003"}));
@@ -460,9 +459,9 @@ private slots:
             texts << action->text();
         QCOMPARE(texts, (QStringList{"조건지정", "조건 해제", "자료정렬", "선택필드 숨기기",
                                      "숨긴필드 보이기", "발송"}));
-        QVERIFY(!viewer->menuMessage->isEnabled());
+        QVERIFY(viewer->menuMessage->isEnabled());
         QVERIFY(!viewer->menuSendEmail->isEnabled());
-        QVERIFY(!viewer->menuMessage->toolTip().isEmpty());
+        QVERIFY(!viewer->menuSendEmail->toolTip().isEmpty());
         QVERIFY(viewer->menuPrnLabel->isEnabled());
         for (const auto &[key, modifiers] :
              {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
@@ -499,13 +498,29 @@ private slots:
         QVERIFY(!text.contains("Memo", Qt::CaseInsensitive));
     }
 
-    void mailingLabelsOpenOnlyWithRows()
+    // "우편라벨 인쇄", "메세지 발송" and the button "메세지" open their window
+    // only on a member report's mailing list with rows.
+    void sendItemsOpenOnlyWithRows_data()
     {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("labels") << "menuPrnLabel";
+        QTest::newRow("messages") << "menuMessage";
+        QTest::newRow("message button") << "btnMessage";
+    }
+    void sendItemsOpenOnlyWithRows()
+    {
+        QFETCH(QString, item);
+        const auto send = [&item](TFrmAnalyze &viewer) {
+            if (auto *button = viewer.findChild<QPushButton *>(item))
+                button->click();
+            else
+                viewer.findChild<QAction *>(item)->trigger();
+        };
         addMembers();
         auto viewer = openViewer(102);
-        QVERIFY(opensModal([&] { viewer->menuPrnLabel->trigger(); }));
+        QVERIFY(opensModal([&] { send(*viewer); }));
 
-        // Only 이영희, who takes no mail: no labels.
+        // Only 이영희, who takes no mail: no one to send to.
         auto members = openViewer(101);
         selectCell(*members, 1, "Name");
         onNextModal<TFrmFillter>([](TFrmFillter &dialog) {
@@ -514,13 +529,13 @@ private slots:
         });
         members->menuFillter->trigger();
         QCOMPARE(members->dspCnt->text(), "1");
-        QVERIFY(!opensModal([&] { members->menuPrnLabel->trigger(); }));
+        QVERIFY(!opensModal([&] { send(*members); }));
 
         // A report that is no member list has no mailing list.
         exec("INSERT INTO Program (ProgramCode, ProgramName, Pay) VALUES ('P01', '요가', 80000)");
         auto programs = openViewer(201);
         QVERIFY(!programs->OpenMailingList());
-        QVERIFY(!opensModal([&] { programs->menuPrnLabel->trigger(); }));
+        QVERIFY(!opensModal([&] { send(*programs); }));
     }
 
     // The grid's model reads windows of the result: random and sequential

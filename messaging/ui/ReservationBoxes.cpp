@@ -55,10 +55,8 @@ QString ReservationBoxes::reservation(const QDateTime &now) const
 {
     if (!check->isChecked())
         return immediateReservation(now);
-    const QDate day = QDate::fromString(date->text(), "yyyy-MM-dd");
-    if (!day.isValid())
-        return {};
-    return scheduledReservation(day, hour->currentText(), minute->currentText());
+    return scheduledReservation(QDate::fromString(date->text(), "yyyy-MM-dd"), hour->currentText(),
+                                minute->currentText());
 }
 
 void ReservationBoxes::checkToggled(bool ticked)

@@ -38,7 +38,7 @@ public:
     // Puts the check box and the three boxes on a row of the page's grid.
     void addTo(QGridLayout *grid, int row);
     // The reservation the boxes say: the chosen moment when ticked, else now
-    // plus 4 minutes 19 seconds. Empty when the chosen day is no date.
+    // plus 4 minutes 19 seconds. Empty, so past, when the chosen day is no date.
     QString reservation(const QDateTime &now) const;
 
 private:

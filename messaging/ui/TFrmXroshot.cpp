@@ -275,10 +275,6 @@ void TFrmXroshot::sendMessages(MessageKind kind, const SendTexts &texts)
     showCounters();
 
     const QString reservation = (sms ? smsPage->reservation : voicePage->reservation)->reservation(now);
-    if (reservation.isEmpty()) {
-        Msg::warning(this, "예약 날짜가 올바르지 않습니다.\r예약 날짜를 다시 지정하세요");
-        return;
-    }
     if (isPastReservation(reservation, now)) {
         Msg::warning(this, texts.pastTime);
         return;

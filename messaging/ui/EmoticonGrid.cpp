@@ -2,8 +2,6 @@
 
 #include <QHeaderView>
 
-using namespace app;
-
 namespace messaging {
 
 namespace {

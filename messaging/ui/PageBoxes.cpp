@@ -7,8 +7,6 @@
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
 
-using namespace app;
-
 namespace messaging {
 
 namespace {

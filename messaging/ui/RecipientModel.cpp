@@ -1,7 +1,5 @@
 #include "messaging/ui/RecipientModel.h"
 
-using namespace app;
-
 namespace messaging {
 
 void RecipientModel::setRecipients(const QList<Recipient> &recipients)

@@ -15,8 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-using namespace app;
-
 namespace messaging {
 
 SmsPage::SmsPage(QWidget *parent) : QWidget(parent)

@@ -11,8 +11,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-using namespace app;
-
 namespace messaging {
 
 TFrmDspWeb::TFrmDspWeb(QWidget *parent) : QDialog(parent)

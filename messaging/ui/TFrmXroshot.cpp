@@ -13,6 +13,7 @@
 #include "messaging/core/KoreanBytes.h"
 #include "messaging/core/Reservation.h"
 #include "messaging/core/TimeServer.h"
+#include "messaging/ui/RecipientModel.h"
 #include "messaging/ui/RecipientPage.h"
 #include "messaging/ui/ReservationBoxes.h"
 #include "messaging/ui/SmsPage.h"

@@ -18,8 +18,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-using namespace app;
-
 namespace messaging {
 
 namespace {

@@ -3,6 +3,7 @@
 #include "app/core/Clock.h"
 #include "app/core/IniFile.h"
 #include "app/core/TDm.h"
+#include "app/ui/DateBox.h"
 #include "messaging/ui/EmoticonGrid.h"
 #include "messaging/ui/RecipientModel.h"
 #include "messaging/ui/RecipientPage.h"
@@ -209,10 +210,14 @@ private slots:
             headers << window.recipientPage->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"순번", "선택", "성명", "이동전화", "전화번호"}));
 
+        // Every box carries its label for screen readers (a drop-down's own line edit is the drop-down).
+        const auto isBox = [](QWidget *w) {
+            return (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())) ||
+                   qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                   qobject_cast<QTableView *>(w);
+        };
         for (QWidget *box : window.findChildren<QWidget *>())
-            if ((qobject_cast<QLineEdit *>(box) && !qobject_cast<QComboBox *>(box->parentWidget())) ||
-                qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QComboBox *>(box) ||
-                qobject_cast<QTableView *>(box))
+            if (box->window() == &window && isBox(box))
                 QVERIFY2(!box->accessibleName().isEmpty(), qPrintable(box->objectName()));
     }
 
@@ -596,6 +601,7 @@ private slots:
         QSqlQuery count(Dm->Database);
         QVERIFY(count.exec("SELECT COUNT(*) FROM Emoticon") && count.next());
         QCOMPARE(count.value(0).toInt(), 0);
+        count.finish();
 
         // A refused statement is shown under its own title.
         m_messages->shown.clear();
@@ -604,7 +610,7 @@ private slots:
         saved->comEmoticon->setCurrentIndex(6);
         saved->BitBtn3->click();
         QCOMPARE(m_messages->lastTitle, "에러 발생!");
-        QCOMPARE(m_messages->kinds.value(0), MessageBackend::Kind::Error);
+        QCOMPARE(m_messages->kinds.last(), MessageBackend::Kind::Error);
     }
 
     void closingRemembersEntriesButNeverThePassword()

@@ -44,13 +44,20 @@ namespace {
 const QDateTime Now(QDate(2024, 5, 10), QTime(9, 0));
 const QString Done = "전송요청을 완료하였습니다....";
 
+// A statement with its values; without any it runs as it is (a server prepares no DDL).
 void exec(const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery q(Dm->Database);
-    q.prepare(sql);
-    for (const QVariant &value : values)
-        q.addBindValue(value);
-    QVERIFY2(q.exec(), qPrintable(sql + ": " + q.lastError().text()));
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        q.prepare(sql);
+        for (const QVariant &value : values)
+            q.addBindValue(value);
+        ok = q.exec();
+    }
+    QVERIFY2(ok, qPrintable(sql + ": " + q.lastError().text()));
 }
 
 void addMember(const QString &gono, const QString &name, const QString &tel1, const QString &handphone)
@@ -62,10 +69,20 @@ void addMember(const QString &gono, const QString &name, const QString &tel1, co
 // Members "회원1".."회원n", each with the mobile number 010-0000-nnnn.
 void addMembers(int count)
 {
-    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-         "INSERT INTO Gomast (Gono, Name, HandPhone, Dmyn) "
-         "SELECT substr('0000' || i, -5), '회원' || i, '010-0000-' || substr('000' || i, -4), '발송함' FROM n",
-         {count});
+    QVariantList gono;
+    QVariantList name;
+    QVariantList handphone;
+    for (int i = 1; i <= count; ++i) {
+        gono << QString("%1").arg(i, 5, 10, QChar('0'));
+        name << QString("회원%1").arg(i);
+        handphone << QString("010-0000-%1").arg(i, 4, 10, QChar('0'));
+    }
+    QSqlQuery q(Dm->Database);
+    q.prepare("INSERT INTO Gomast (Gono, Name, HandPhone, Dmyn) VALUES (?, ?, ?, '발송함')");
+    q.addBindValue(gono);
+    q.addBindValue(name);
+    q.addBindValue(handphone);
+    QVERIFY2(q.execBatch(), qPrintable(q.lastError().text()));
 }
 
 QString entries(int from, int to)

@@ -10,6 +10,7 @@
 #include "messaging/ui/ReservationBoxes.h"
 #include "messaging/ui/SavedTextsBox.h"
 #include "messaging/ui/SmsPage.h"
+#include "messaging/ui/TFrmDspWeb.h"
 #include "messaging/ui/VoicePage.h"
 #include "reports/ui/TFrmAnalyze.h"
 #include "tests/support/PracticeGateway.h"
@@ -32,6 +33,8 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -156,6 +159,11 @@ class TestMessageWindow : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The embedded browser refuses to start its sandbox for root.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
     void init()
     {
         Clock::setFixed(Now);
@@ -681,6 +689,35 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(m_gateway->sentBatches().size(), 1);
         QVERIFY(!m_messages->shown.contains(Done));
+    }
+
+    // "개인정보 변경" posts the account's form to the service's page, the user id encoded.
+    void accountPagePostsTheForm()
+    {
+        QTcpServer site;
+        QVERIFY(site.listen(QHostAddress::LocalHost));
+        QByteArray request;
+        connect(&site, &QTcpServer::newConnection, &site, [&] {
+            QTcpSocket *client = site.nextPendingConnection();
+            connect(client, &QTcpSocket::readyRead, client, [&request, client] {
+                request += client->readAll();
+                client->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\n\r\nok");
+            });
+        });
+        writeSettings(QString("WebHost=http://127.0.0.1:%1\nPartnerCode=12345678\nDomain=club.kr\n")
+                          .arg(site.serverPort()));
+        TFrmXroshot window(nullptr);
+        window.BitBtn5->click();
+        QCOMPARE(m_messages->shown, QStringList{"아이디를 입력하세요"});
+
+        window.UserIDEdit->setText("desk 1&2");
+        onNextModal<TFrmDspWeb>([&](TFrmDspWeb &) {
+            QTRY_VERIFY_WITH_TIMEOUT(request.contains("&domain=club.kr"), 20000);
+        });
+        window.BitBtn5->click();
+        QVERIFY2(request.startsWith("POST /monocom/htm/member/ "), request.constData());
+        QVERIFY(request.contains("Content-Type: application/x-www-form-urlencoded\r\n"));
+        QVERIFY2(request.contains("\r\n\r\ncode= 12345678&userid=desk%201%262&domain=club.kr"), request.constData());
     }
 };
 

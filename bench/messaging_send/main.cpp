@@ -167,7 +167,8 @@ int main(int argc, char *argv[])
           << Qt::endl;
     out() << QString("all results counted       %1 ms").arg(resultsMs, 0, 'f', 1) << Qt::endl;
     out() << QString("longest event-loop gap    %1 ms").arg(longestGap / 1e6, 0, 'f', 1) << Qt::endl;
-    out() << QString("success %1, failure %2").arg(window.dspsucess->text(), window.dspfaild->text()) << Qt::endl;
+    out() << QString("success %1, failure %2").arg(window.dspsucess->text(), window.dspfaild->text())
+          << Qt::endl;
     out() << "peak memory " << megabytes(peakKb()) << Qt::endl;
     window.reject();
     Msg::setBackend(nullptr);

@@ -63,4 +63,3 @@ void makeReplyNumberBox(QLineEdit *box)
 }
 
 } // namespace messaging
-

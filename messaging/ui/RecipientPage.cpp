@@ -79,9 +79,9 @@ void RecipientPage::readMailingList()
         ProgressBar1->setValue(0);
         for (int row = 0; row < count; ++row) {
             const QSqlRecord record = members->record(row);
-            const auto recipient = recipientFromRow(record.value("Name").toString(),
-                                                    record.value("tel1").toString(),
-                                                    record.value("handphone").toString());
+            const auto recipient =
+                recipientFromRow(record.value("Name").toString(), record.value("tel1").toString(),
+                                 record.value("handphone").toString());
             if (recipient)
                 recipients.append(*recipient);
             ProgressBar1->setValue(row + 1);

@@ -61,8 +61,8 @@ QString ReservationBoxes::reservation(const QDateTime &now) const
 
 void ReservationBoxes::checkToggled(bool ticked)
 {
-    for (QWidget *box : {static_cast<QWidget *>(date), static_cast<QWidget *>(hour),
-                         static_cast<QWidget *>(minute)})
+    for (QWidget *box :
+         {static_cast<QWidget *>(date), static_cast<QWidget *>(hour), static_cast<QWidget *>(minute)})
         box->setEnabled(ticked);
     if (!ticked)
         return;

@@ -228,7 +228,8 @@ int TFrmXroshot::BuildSendBatches(MessageKind kind)
 {
     m_batches = buildSendBatches(recipientPage->model()->recipients(), kind, voicePage->firstNumber());
     if (m_batches.overflow) {
-        Msg::warning(this, "동시 전송할 인원수가 허용범위를 초과하였습니다.\r\r분할하여 발송하시기 바랍니다.");
+        Msg::warning(this,
+                     "동시 전송할 인원수가 허용범위를 초과하였습니다.\r\r분할하여 발송하시기 바랍니다.");
         return -1;
     }
     recipientPage->showCount(m_batches.total);
@@ -360,8 +361,8 @@ void TFrmXroshot::openAccountPage(AccountPage page)
         return;
     }
     const AccountPageRequest request = accountPageRequest(page, m_settings, userId);
-    QWebEngineHttpRequest http(request.url, request.post ? QWebEngineHttpRequest::Post
-                                                         : QWebEngineHttpRequest::Get);
+    QWebEngineHttpRequest http(request.url,
+                               request.post ? QWebEngineHttpRequest::Post : QWebEngineHttpRequest::Get);
     http.setHeader("Content-Type", "application/x-www-form-urlencoded");
     if (request.post)
         http.setPostData(request.body);

@@ -189,8 +189,8 @@ private slots:
         QStringList pages;
         for (int i = 0; i < window.PageControl1->count(); ++i)
             pages << window.PageControl1->tabText(i);
-        QCOMPARE(pages, (QStringList{"전송 명단  ", "문자  메세지   ", "음성 메세지  ", "전송결과(Message Log)  ",
-                                     "전송실패 명단"}));
+        QCOMPARE(pages, (QStringList{"전송 명단  ", "문자  메세지   ", "음성 메세지  ",
+                                     "전송결과(Message Log)  ", "전송실패 명단"}));
         QCOMPARE(window.PageControl1->currentWidget(), window.smsPage);
         QStringList captions;
         for (const QPushButton *button :
@@ -260,7 +260,8 @@ private slots:
         QTest::keyClick(reply, Qt::Key_Return);
         QVERIFY(reply->hasFocus());
         QCOMPARE(focusOrder(&window, "CallbackSms", 1, Qt::Key_Down), (QStringList{"CallbackSms", "edtSMS"}));
-        QCOMPARE(focusOrder(&window, "CallbackSms", 1, Qt::Key_Up), (QStringList{"CallbackSms", "edtSmsSubject"}));
+        QCOMPARE(focusOrder(&window, "CallbackSms", 1, Qt::Key_Up),
+                 (QStringList{"CallbackSms", "edtSmsSubject"}));
         QCOMPARE(focusOrder(&window, "edtSmsSubject", 1), (QStringList{"edtSmsSubject", "CallbackSms"}));
         QCOMPARE(focusOrder(&window, "UserIDEdit", 1), (QStringList{"UserIDEdit", "UserPwdEdit"}));
     }
@@ -300,9 +301,10 @@ private slots:
         QTest::newRow("payment method 25") << "practice"
                                            << "2"
                                            << "25" << true << true << "";
-        QTest::newRow("other payment method") << "practice"
-                                              << "2"
-                                              << "22" << true << false << "전화요금 합산 청구 등록 후 이용하세요";
+        QTest::newRow("other payment method")
+            << "practice"
+            << "2"
+            << "22" << true << false << "전화요금 합산 청구 등록 후 이용하세요";
         QTest::newRow("state not 2") << "practice"
                                      << "1"
                                      << "23" << true << false << "전화요금 합산 청구 등록 후 이용하세요";
@@ -369,7 +371,8 @@ private slots:
                 for (int column = 0; column < RecipientModel::ColumnCount; ++column)
                     cells << model->index(row, column).data().toString();
                 cells[RecipientModel::TickColumn] =
-                    model->index(row, RecipientModel::TickColumn).data(Qt::CheckStateRole).toInt() == Qt::Checked
+                    model->index(row, RecipientModel::TickColumn).data(Qt::CheckStateRole).toInt() ==
+                            Qt::Checked
                         ? "v"
                         : "";
                 rows << cells;
@@ -498,14 +501,16 @@ private slots:
                                 << "본문" << true << "전송할 인원이 없습니다.";
         QTest::newRow("no subject") << " "
                                     << "0212345678"
-                                    << "본문" << false << "문자제목이 입력되지 않았습니다.\r문자제목을 입력하세요";
+                                    << "본문" << false
+                                    << "문자제목이 입력되지 않았습니다.\r문자제목을 입력하세요";
         QTest::newRow("no reply number")
             << "제목"
             << ""
             << "본문" << false << "회신번호가 입력되지 않았습니다.\r회신번호를 내용를 입력하세요";
         QTest::newRow("no text") << "제목"
                                  << "0212345678"
-                                 << "" << false << "전송할 내용이 입력되지 않았습니다.\r전송할 내용를 입력하세요";
+                                 << "" << false
+                                 << "전송할 내용이 입력되지 않았습니다.\r전송할 내용를 입력하세요";
     }
     void checksStopTheSend()
     {
@@ -545,7 +550,8 @@ private slots:
         reservation->hour->setCurrentText("09");
         reservation->minute->setCurrentText("00");
         window->smsPage->btnSendSms->click();
-        QCOMPARE(m_messages->shown, QStringList{"예약시간을 과거시간으로 지정하셨습니다.\r에약시간을 다시 지정하세요"});
+        QCOMPARE(m_messages->shown,
+                 QStringList{"예약시간을 과거시간으로 지정하셨습니다.\r에약시간을 다시 지정하세요"});
 
         reservation->check->setChecked(false);
         QVERIFY(!reservation->date->isEnabled());
@@ -711,13 +717,13 @@ private slots:
         QCOMPARE(m_messages->shown, QStringList{"아이디를 입력하세요"});
 
         window.UserIDEdit->setText("desk 1&2");
-        onNextModal<TFrmDspWeb>([&](TFrmDspWeb &) {
-            QTRY_VERIFY_WITH_TIMEOUT(request.contains("&domain=club.kr"), 20000);
-        });
+        onNextModal<TFrmDspWeb>(
+            [&](TFrmDspWeb &) { QTRY_VERIFY_WITH_TIMEOUT(request.contains("&domain=club.kr"), 20000); });
         window.BitBtn5->click();
         QVERIFY2(request.startsWith("POST /monocom/htm/member/ "), request.constData());
         QVERIFY(request.contains("Content-Type: application/x-www-form-urlencoded\r\n"));
-        QVERIFY2(request.contains("\r\n\r\ncode= 12345678&userid=desk%201%262&domain=club.kr"), request.constData());
+        QVERIFY2(request.contains("\r\n\r\ncode= 12345678&userid=desk%201%262&domain=club.kr"),
+                 request.constData());
     }
 };
 

@@ -178,7 +178,7 @@ void TFrmXroshot::loadGateway()
     QString error;
     if (m_gateway->load(m_settings.libraryPath, &error))
         return;
-    const QString text = "메세지 게이트웨이가 설치되어 있지 않아 접속하거나 보낼 수 없습니다.\n" + error;
+    const QString text = error.replace('\r', '\n') + "\n크로샷에 접속할 수 없어 메세지를 보낼 수 없습니다.";
     log(text);
     BindBtn->setEnabled(false);
     BindBtn->setToolTip(text);

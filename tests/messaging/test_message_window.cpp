@@ -273,7 +273,7 @@ private slots:
         openMailingList();
         TFrmXroshot window(nullptr);
         const QString log = window.OutputEdit->toPlainText();
-        QVERIFY2(log.contains("설치되어 있지 않아"), qPrintable(log));
+        QVERIFY2(log.contains("설치되어 있지 않습니다"), qPrintable(log));
         QVERIFY2(log.contains(m_dir->file("x_msggate_r.so")), qPrintable(log));
         QVERIFY(!window.BindBtn->isEnabled());
         window.UserIDEdit->setText("practice");

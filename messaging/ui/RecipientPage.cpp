@@ -27,6 +27,7 @@ RecipientPage::RecipientPage(QWidget *parent) : QWidget(parent)
     AdvGrid->setModel(m_model);
     AdvGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     AdvGrid->verticalHeader()->hide();
+    AdvGrid->verticalHeader()->setDefaultSectionSize(22);
     AdvGrid->setColumnWidth(RecipientModel::NumberColumn, 60);
     AdvGrid->setColumnWidth(RecipientModel::TickColumn, 50);
     AdvGrid->setColumnWidth(RecipientModel::NameColumn, 120);

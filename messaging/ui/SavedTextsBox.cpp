@@ -35,6 +35,7 @@ SavedTextsBox::SavedTextsBox(QWidget *parent) : QGroupBox("테마별 이모티�
     DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridEh1->verticalHeader()->hide();
+    DBGridEh1->verticalHeader()->setDefaultSectionSize(22);
     DBGridEh1->horizontalHeader()->setStretchLastSection(true);
     if (Dm)
         DBGridEh1->setModel(Dm->QrSms->model());

@@ -258,7 +258,7 @@ void TFrmXroshot::btnSendTTSClick()
 
 void TFrmXroshot::sendMessages(MessageKind kind, const SendTexts &texts)
 {
-    if (isSending())
+    if (!m_sendAllowed || isSending())
         return;
     const bool sms = kind == MessageKind::Sms;
     const int batchCount = BuildSendBatches(kind);

@@ -20,6 +20,7 @@ SendRun::SendRun(int batchCount, int waitMs, SubmitBatch submit, QObject *parent
       m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer); // the service is paced by the full wait
     connect(m_timer, &QTimer::timeout, this, &SendRun::submitNext);
 }
 

@@ -1,13 +1,12 @@
 #include "messaging/core/Gateway.h"
 
 #include "messaging/core/GatewayApi.h"
+#include "messaging/core/KoreanBytes.h"
 
 #include <QFileInfo>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <memory>
 #include <utility>
@@ -76,22 +75,15 @@ int32_t relayResult(int32_t, int32_t, int32_t, int32_t serviceResult, int32_t ba
     return 1;
 }
 
-// The library's texts are in the Korean code page; these are the only
-// conversions. ICU's "CP949" is IBM's variant, which lacks the syllables
-// outside KS X 1001 (똠); Windows' code page 949 is the one the service and
-// iconv's CP949 use.
-constexpr const char *KoreanCodePage = "windows-949";
-
+// The library's texts are in the Korean code page.
 QByteArray korean(const QString &text)
 {
-    QStringEncoder encoder(KoreanCodePage);
-    return encoder.encode(text);
+    return toKoreanBytes(text);
 }
 
 QString fromKorean(const char *buffer)
 {
-    QStringDecoder decoder(KoreanCodePage);
-    return decoder.decode(QByteArrayView(buffer, qstrnlen(buffer, XrTextBufferSize)));
+    return fromKoreanBytes(QByteArrayView(buffer, qstrnlen(buffer, XrTextBufferSize)));
 }
 
 template <class Function> bool resolve(QLibrary &library, const char *name, Function *function)

@@ -30,6 +30,12 @@ QByteArray toKoreanBytes(const QString &text)
     return encoder.encode(text);
 }
 
+QString fromKoreanBytes(QByteArrayView bytes)
+{
+    QStringDecoder decoder(CodePage);
+    return decoder.decode(bytes);
+}
+
 int koreanByteLength(const QString &text)
 {
     return int(toKoreanBytes(text).size());

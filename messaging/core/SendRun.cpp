@@ -91,6 +91,9 @@ QStringList applyBatchResult(SendTally &tally, const SendBatches &batches, int s
         lines << "  발송회차 = " + number + "  부과요금 = " + formatAmount(charge);
         tally.success += batch.count;
     } else {
+        // One line per failed batch, as the failure memo lists them.
+        if (!tally.failedRecipients.isEmpty())
+            tally.failedRecipients += '\n';
         tally.failedRecipients += batch.text;
         tally.failure += batch.count;
     }

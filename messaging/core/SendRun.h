@@ -51,7 +51,7 @@ struct SendTally
 {
     int success = 0;
     int failure = 0;
-    QString failedRecipients;
+    QString failedRecipients; // the failed batches' recipient texts, a line each
 };
 
 struct SendBatches;

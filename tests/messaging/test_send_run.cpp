@@ -206,7 +206,7 @@ void TestSendRun::countsCallbackResults()
 
     QCOMPARE(tally.success, 100);
     QCOMPARE(tally.failure, 150);
-    QCOMPARE(tally.failedRecipients, batches.batches[1].text + batches.batches[2].text);
+    QCOMPARE(tally.failedRecipients, batches.batches[1].text + '\n' + batches.batches[2].text);
     QVERIFY(tally.failedRecipients.startsWith("회원101:01000000101;"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/Amounts.h"
 #include "app/core/TDm.h"
+#include "app/ui/KeyboardFilter.h"
 #include "messaging/core/Recipients.h"
 #include "messaging/ui/RecipientModel.h"
 
@@ -63,6 +64,11 @@ RecipientPage::RecipientPage(QWidget *parent) : QWidget(parent)
     layout->addLayout(bar);
     layout->addWidget(AdvGrid, 1);
 
+    // Space ticks or clears the row wherever the cursor is in it; Tab leaves
+    // the grid, so Ctrl+Tab reaches the pages.
+    AdvGrid->setTabKeyNavigation(false);
+    KeyboardFilter::installKeys(AdvGrid, {{Qt::Key_Space, [this] { toggleCurrentRow(); }}});
+
     connect(btnReadList, &QPushButton::clicked, this, &RecipientPage::readMailingList);
     connect(btnTickAll, &QPushButton::clicked, this, [this] { m_model->setAllTicked(true); });
     connect(btnUntickAll, &QPushButton::clicked, this, [this] { m_model->setAllTicked(false); });
@@ -90,6 +96,16 @@ void RecipientPage::readMailingList()
     }
     m_model->setRecipients(recipients);
     showCount(int(recipients.size()));
+}
+
+void RecipientPage::toggleCurrentRow()
+{
+    const int row = AdvGrid->currentIndex().row();
+    if (row < 0)
+        return;
+    const QModelIndex tick = m_model->index(row, RecipientModel::TickColumn);
+    const bool ticked = tick.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    m_model->setData(tick, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 void RecipientPage::showCount(int count)

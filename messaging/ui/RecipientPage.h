@@ -32,6 +32,8 @@ public:
     void showCount(int count);
 
 private:
+    void toggleCurrentRow();
+
     RecipientModel *m_model = nullptr;
 };
 

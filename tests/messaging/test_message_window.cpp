@@ -423,6 +423,32 @@ private slots:
         QVERIFY(window->userList->toPlainText().isEmpty());
     }
 
+    // Space ticks or clears the row under the cursor, in any column; the two
+    // buttons tick and clear every row.
+    void ticksByKeyAndButton()
+    {
+        addMembers(3);
+        auto window = readyWindow();
+        const auto ticked = [&window] {
+            QList<bool> ticks;
+            for (const Recipient &recipient : window->recipientPage->model()->recipients())
+                ticks << recipient.ticked;
+            return ticks;
+        };
+        QTableView *grid = window->recipientPage->AdvGrid;
+        window->PageControl1->setCurrentWidget(window->recipientPage);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, RecipientModel::NameColumn));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(ticked(), (QList<bool>{true, false, true}));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(ticked(), (QList<bool>{true, true, true}));
+        window->recipientPage->btnUntickAll->click();
+        QCOMPARE(ticked(), (QList<bool>{false, false, false}));
+        window->recipientPage->btnTickAll->click();
+        QCOMPARE(ticked(), (QList<bool>{true, true, true}));
+    }
+
     void refusedBatchIsSkippedAfterFourTries()
     {
         m_gateway->set("refuse", "2x4");

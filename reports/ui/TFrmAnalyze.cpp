@@ -9,6 +9,7 @@
 #include "app/ui/GridPrint.h"
 #include "app/ui/Msg.h"
 #include "members/ui/TFrmGoInput.h"
+#include "messaging/ui/TFrmEmail.h"
 #include "messaging/ui/TFrmXroshot.h"
 #include "reports/ui/ReportLayout.h"
 #include "reports/ui/StatementModel.h"
@@ -30,12 +31,6 @@
 using namespace app;
 
 namespace reports {
-
-namespace {
-
-const QString NotYetSent = "이메일 발송은 아직 준비되지 않았습니다.";
-
-} // namespace
 
 TFrmAnalyze::TFrmAnalyze(QWidget *parent, const ReportState &state) : QDialog(parent), m_state(state)
 {
@@ -118,7 +113,6 @@ void TFrmAnalyze::buildPopupMenu()
 {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
-    PopupMenu->setToolTipsVisible(true);
     auto add = [](QMenu *menu, const QString &caption, const char *name) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(name);
@@ -132,12 +126,9 @@ void TFrmAnalyze::buildPopupMenu()
     menuFieldHide = add(PopupMenu, "선택필드 숨기기", "menuFieldHide");
     menuFieldView = add(PopupMenu, "숨긴필드 보이기", "menuFieldView");
     QMenu *send = PopupMenu->addMenu("발송");
-    send->setToolTipsVisible(true);
     menuMessage = add(send, "메세지 발송", "menuMessage");
     menuSendEmail = add(send, "이메일 발송", "menuSendEmail");
     menuPrnLabel = add(send, "우편라벨 인쇄", "menuPrnLabel");
-    menuSendEmail->setEnabled(false);
-    menuSendEmail->setToolTip(NotYetSent);
     connect(menuFillter, &QAction::triggered, this, &TFrmAnalyze::menuFillterClick);
     connect(menuDisFillter, &QAction::triggered, this, &TFrmAnalyze::menuDisFillterClick);
     connect(menuUpSort, &QAction::triggered, this, &TFrmAnalyze::menuUpSortClick);
@@ -145,6 +136,7 @@ void TFrmAnalyze::buildPopupMenu()
     connect(menuFieldHide, &QAction::triggered, this, &TFrmAnalyze::menuFieldHideClick);
     connect(menuFieldView, &QAction::triggered, this, &TFrmAnalyze::menuFieldViewClick);
     connect(menuMessage, &QAction::triggered, this, &TFrmAnalyze::menuMessageClick);
+    connect(menuSendEmail, &QAction::triggered, this, &TFrmAnalyze::menuSendEmailClick);
     connect(menuPrnLabel, &QAction::triggered, this, &TFrmAnalyze::menuPrnLabelClick);
 }
 
@@ -339,6 +331,14 @@ void TFrmAnalyze::menuMessageClick()
         return;
     messaging::TFrmXroshot messages(this);
     messages.exec();
+}
+
+void TFrmAnalyze::menuSendEmailClick()
+{
+    if (!OpenMailingList() || Dm->DmQuery->model()->rowCount() < 1)
+        return;
+    messaging::TFrmEmail email(this);
+    email.exec();
 }
 
 void TFrmAnalyze::menuPrnLabelClick()

@@ -74,6 +74,7 @@ public:
     void menuFieldHideClick();
     void menuFieldViewClick();
     void menuMessageClick();
+    void menuSendEmailClick();
     void menuPrnLabelClick();
     void btnSaveClick();
     void btnPrintClick();

@@ -460,8 +460,7 @@ private slots:
         QCOMPARE(texts, (QStringList{"조건지정", "조건 해제", "자료정렬", "선택필드 숨기기",
                                      "숨긴필드 보이기", "발송"}));
         QVERIFY(viewer->menuMessage->isEnabled());
-        QVERIFY(!viewer->menuSendEmail->isEnabled());
-        QVERIFY(!viewer->menuSendEmail->toolTip().isEmpty());
+        QVERIFY(viewer->menuSendEmail->isEnabled());
         QVERIFY(viewer->menuPrnLabel->isEnabled());
         for (const auto &[key, modifiers] :
              {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {

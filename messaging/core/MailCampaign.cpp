@@ -79,7 +79,7 @@ struct Transfer
     curl_slist *headers = nullptr;
     Command lastCommand = Command::None;
     bool inAuthentication = false; // lines sent now carry credentials
-    int replyCode = 0; // the first refusal (4xx, 5xx): later replies end the session
+    int replyCode = 0;             // the first refusal (4xx, 5xx): later replies end the session
     QString replyText;
     std::array<char, CURL_ERROR_SIZE> errorText{};
 
@@ -197,7 +197,8 @@ void CampaignRun::watchSocket(curl_socket_t socket, int what)
             notifier->setEnabled(wanted);
     };
     watch(readers, QSocketNotifier::Read, CURL_CSELECT_IN, what == CURL_POLL_IN || what == CURL_POLL_INOUT);
-    watch(writers, QSocketNotifier::Write, CURL_CSELECT_OUT, what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+    watch(writers, QSocketNotifier::Write, CURL_CSELECT_OUT,
+          what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
 }
 
 void CampaignRun::forgetSocket(curl_socket_t socket)
@@ -395,9 +396,7 @@ void CampaignRun::endTransfers()
     writers.clear();
 }
 
-MailCampaign::MailCampaign(QObject *parent)
-    : QObject(parent)
-    , m_run(std::make_unique<Run>())
+MailCampaign::MailCampaign(QObject *parent) : QObject(parent), m_run(std::make_unique<Run>())
 {
     initialiseCurlOnce();
     m_run->campaign = this;

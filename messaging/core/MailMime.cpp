@@ -135,8 +135,8 @@ PreparedMail prepareMail(const MailAccount &account, const MailMessage &message)
     mail.charset = mailCharset(texts);
     mail.senderAddress = account.senderAddress.trimmed().toLatin1();
     const QString senderName = oneLine(account.senderName).trimmed();
-    const QByteArray shownSender = isPrintableAscii(senderName) ? quotedName(senderName)
-                                                                : headerText(senderName, mail.charset);
+    const QByteArray shownSender =
+        isPrintableAscii(senderName) ? quotedName(senderName) : headerText(senderName, mail.charset);
     const QByteArray address = "<" + mail.senderAddress + ">";
     mail.sharedHeaders << "From: " + (senderName.isEmpty() ? address : shownSender + " " + address)
                        << "Subject: " + headerText(message.subject, mail.charset)
@@ -158,7 +158,8 @@ QList<QByteArray> recipientHeaders(const PreparedMail &mail, const QString &reci
 {
     const QByteArray domain = mail.senderAddress.mid(mail.senderAddress.indexOf('@') + 1);
     QList<QByteArray> headers = mail.sharedHeaders;
-    headers << "To: <" + recipient.toLatin1() + ">" << "Date: " + mailDate(Clock::now())
+    headers << "To: <" + recipient.toLatin1() + ">"
+            << "Date: " + mailDate(Clock::now())
             << "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" + domain + ">";
     return headers;
 }

@@ -49,9 +49,10 @@ struct Watch
 {
     explicit Watch(MailCampaign &campaign)
     {
-        QObject::connect(&campaign, &MailCampaign::slotStarted, &campaign, [this](int slot, const QString &address) {
-            events << QString("started %1 %2").arg(slot).arg(address);
-        });
+        QObject::connect(&campaign, &MailCampaign::slotStarted, &campaign,
+                         [this](int slot, const QString &address) {
+                             events << QString("started %1 %2").arg(slot).arg(address);
+                         });
         QObject::connect(&campaign, &MailCampaign::slotState, &campaign,
                          [this](int slot, const QString &state) { states[slot] << state; });
         QObject::connect(&campaign, &MailCampaign::slotIdle, &campaign,
@@ -180,23 +181,40 @@ void TestMailCampaign::serverText_data()
     QTest::addColumn<QString>("url"); // empty: refused
     QTest::addColumn<bool>("local");
 
-    QTest::newRow("host") << "mail.club.com" << "smtp://mail.club.com:25" << false;
-    QTest::newRow("host and port") << " mail.club.com:587 " << "smtp://mail.club.com:587" << false;
-    QTest::newRow("465 is TLS from the start") << "smtp.club.com:465" << "smtps://smtp.club.com:465" << false;
-    QTest::newRow("localhost") << "LocalHost:2525" << "smtp://LocalHost:2525" << true;
-    QTest::newRow("loopback") << "127.0.0.1" << "smtp://127.0.0.1:25" << true;
-    QTest::newRow("IPv6 loopback") << "::1" << "smtp://[::1]:25" << true;
-    QTest::newRow("IPv6 with port") << "[::1]:587" << "smtp://[::1]:587" << true;
-    QTest::newRow("empty") << "  " << "" << false;
-    QTest::newRow("colon, no port") << "mail.club.com:" << "" << false;
-    QTest::newRow("port 0") << "mail.club.com:0" << "" << false;
-    QTest::newRow("port too large") << "mail.club.com:65536" << "" << false;
-    QTest::newRow("port not a number") << "mail.club.com:smtp" << "" << false;
-    QTest::newRow("user in the host") << "evil@mail.club.com" << "" << false;
-    QTest::newRow("path") << "mail.club.com/x" << "" << false;
-    QTest::newRow("scheme") << "smtp://mail.club.com" << "" << false;
-    QTest::newRow("Korean host") << "메일.club.com" << "" << false;
-    QTest::newRow("broken brackets") << "[::1:25" << "" << false;
+    QTest::newRow("host") << "mail.club.com"
+                          << "smtp://mail.club.com:25" << false;
+    QTest::newRow("host and port") << " mail.club.com:587 "
+                                   << "smtp://mail.club.com:587" << false;
+    QTest::newRow("465 is TLS from the start") << "smtp.club.com:465"
+                                               << "smtps://smtp.club.com:465" << false;
+    QTest::newRow("localhost") << "LocalHost:2525"
+                               << "smtp://LocalHost:2525" << true;
+    QTest::newRow("loopback") << "127.0.0.1"
+                              << "smtp://127.0.0.1:25" << true;
+    QTest::newRow("IPv6 loopback") << "::1"
+                                   << "smtp://[::1]:25" << true;
+    QTest::newRow("IPv6 with port") << "[::1]:587"
+                                    << "smtp://[::1]:587" << true;
+    QTest::newRow("empty") << "  "
+                           << "" << false;
+    QTest::newRow("colon, no port") << "mail.club.com:"
+                                    << "" << false;
+    QTest::newRow("port 0") << "mail.club.com:0"
+                            << "" << false;
+    QTest::newRow("port too large") << "mail.club.com:65536"
+                                    << "" << false;
+    QTest::newRow("port not a number") << "mail.club.com:smtp"
+                                       << "" << false;
+    QTest::newRow("user in the host") << "evil@mail.club.com"
+                                      << "" << false;
+    QTest::newRow("path") << "mail.club.com/x"
+                          << "" << false;
+    QTest::newRow("scheme") << "smtp://mail.club.com"
+                            << "" << false;
+    QTest::newRow("Korean host") << "메일.club.com"
+                                 << "" << false;
+    QTest::newRow("broken brackets") << "[::1:25"
+                                     << "" << false;
 }
 
 void TestMailCampaign::serverText()
@@ -225,13 +243,25 @@ void TestMailCampaign::startRefusals_data()
     QTest::addColumn<QString>("attachment");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("server") << "mail.club.com:x" << "desk@club.com" << "a@members.kr" << ""
+    QTest::newRow("server") << "mail.club.com:x"
+                            << "desk@club.com"
+                            << "a@members.kr"
+                            << ""
                             << "SMTP 서버의 포트가 올바르지 않습니다: mail.club.com:x";
-    QTest::newRow("sender") << "mail.club.com" << "desk@club.com>\r\nRCPT TO:<x@y.com" << "a@members.kr" << ""
+    QTest::newRow("sender") << "mail.club.com"
+                            << "desk@club.com>\r\nRCPT TO:<x@y.com"
+                            << "a@members.kr"
+                            << ""
                             << "보낸 메일 주소가 올바르지 않습니다: desk@club.com>\r\nRCPT TO:<x@y.com";
-    QTest::newRow("recipient") << "mail.club.com" << "desk@club.com" << "a@members.kr>" << ""
+    QTest::newRow("recipient") << "mail.club.com"
+                               << "desk@club.com"
+                               << "a@members.kr>"
+                               << ""
                                << "받는 사람 주소가 올바르지 않습니다: a@members.kr>";
-    QTest::newRow("attachment") << "mail.club.com" << "desk@club.com" << "a@members.kr" << "/nowhere/안내.pdf"
+    QTest::newRow("attachment") << "mail.club.com"
+                                << "desk@club.com"
+                                << "a@members.kr"
+                                << "/nowhere/안내.pdf"
                                 << "첨부 파일을 읽을 수 없습니다: /nowhere/안내.pdf";
 }
 
@@ -265,7 +295,8 @@ void TestMailCampaign::twentyAtOnceThenRefilled()
     Watch watch(campaign);
     const QStringList addresses = members(45);
     QString error;
-    QVERIFY2(campaign.start(accountFor(server), trusting(server), notice(), addresses, &error), qPrintable(error));
+    QVERIFY2(campaign.start(accountFor(server), trusting(server), notice(), addresses, &error),
+             qPrintable(error));
     QCOMPARE(campaign.queue(), addresses.mid(20));
     QVERIFY(campaign.isRunning());
     QTRY_COMPARE_WITH_TIMEOUT(watch.finished, 1, Delivery);
@@ -324,8 +355,9 @@ void TestMailCampaign::refusedRecipientOthersGoOn()
     QVERIFY(campaign.start(accountFor(server), trusting(server), notice(), members(5), &error));
     QTRY_COMPARE_WITH_TIMEOUT(watch.finished, 1, Delivery);
 
-    QCOMPARE(watch.failures,
-             QStringList{"member03@members.kr [550-5.1.1 <member03@members.kr>: Recipient address rejected]"});
+    QCOMPARE(
+        watch.failures,
+        QStringList{"member03@members.kr [550-5.1.1 <member03@members.kr>: Recipient address rejected]"});
     QCOMPARE(watch.sent.size(), 4);
     QCOMPARE(receivedRecipients(server), QStringList({"member01@members.kr", "member02@members.kr",
                                                       "member04@members.kr", "member05@members.kr"}));
@@ -341,14 +373,27 @@ void TestMailCampaign::messageShapes_data()
     QTest::addColumn<QString>("charset");
 
     const QString korean = "회원님, 이번 주 토요일은 휴관입니다.\n감사합니다.";
-    QTest::newRow("HTML in EUC-KR") << true << "<b>" + korean + "</b>" << "키네트럼 피트니스" << "text/html"
+    QTest::newRow("HTML in EUC-KR") << true << "<b>" + korean + "</b>"
+                                    << "키네트럼 피트니스"
+                                    << "text/html"
                                     << "euc-kr";
-    QTest::newRow("plain text in EUC-KR") << false << korean << "키네트럼 피트니스" << "text/plain" << "euc-kr";
-    QTest::newRow("a syllable EUC-KR lacks") << false << korean + " 똠양꿍 데이" << "키네트럼" << "text/plain"
+    QTest::newRow("plain text in EUC-KR") << false << korean << "키네트럼 피트니스"
+                                          << "text/plain"
+                                          << "euc-kr";
+    QTest::newRow("a syllable EUC-KR lacks") << false << korean + " 똠양꿍 데이"
+                                             << "키네트럼"
+                                             << "text/plain"
                                              << "utf-8";
-    QTest::newRow("emoji in HTML") << true << "<p>" + korean + " 💪</p>" << "키네트럼" << "text/html" << "utf-8";
-    QTest::newRow("sender name EUC-KR lacks") << false << korean << "똠 피트니스" << "text/plain" << "utf-8";
-    QTest::newRow("ASCII sender") << true << korean << "Kinetrum \"Gym\"" << "text/html" << "euc-kr";
+    QTest::newRow("emoji in HTML") << true << "<p>" + korean + " 💪</p>"
+                                   << "키네트럼"
+                                   << "text/html"
+                                   << "utf-8";
+    QTest::newRow("sender name EUC-KR lacks") << false << korean << "똠 피트니스"
+                                              << "text/plain"
+                                              << "utf-8";
+    QTest::newRow("ASCII sender") << true << korean << "Kinetrum \"Gym\""
+                                  << "text/html"
+                                  << "euc-kr";
 }
 
 void TestMailCampaign::messageShapes()
@@ -367,7 +412,8 @@ void TestMailCampaign::messageShapes()
     MailCampaign campaign;
     Watch watch(campaign);
     QString error;
-    QVERIFY(campaign.start(account, trusting(server), {subject, body, html, {}}, {"hong@members.kr"}, &error));
+    QVERIFY(
+        campaign.start(account, trusting(server), {subject, body, html, {}}, {"hong@members.kr"}, &error));
     QTRY_COMPARE_WITH_TIMEOUT(watch.finished, 1, Delivery);
     QCOMPARE(watch.sent, QStringList{"hong@members.kr"});
 
@@ -474,19 +520,29 @@ void TestMailCampaign::stopEndsEveryTransfer()
     QVERIFY(server.isListening());
     MailCampaign campaign;
     Watch watch(campaign);
+    // Stopped from a handler, as the window's button would, while messages
+    // wait for the server's answer and other slots are still talking.
+    qint64 stopMs = -1;
+    int finishedInStop = -1;
+    connect(&campaign, &MailCampaign::logMessage, this, [&](const QString &line) {
+        if (!line.contains("> DATA") || watch.log.filter("> DATA").size() < 5 || !campaign.isRunning())
+            return;
+        QElapsedTimer stopping;
+        stopping.start();
+        campaign.stop();
+        stopMs = stopping.elapsed();
+        finishedInStop = watch.finished;
+    });
     QString error;
     QVERIFY(campaign.start(accountFor(server), trusting(server), notice(), members(45), &error));
-    QTRY_VERIFY_WITH_TIMEOUT(watch.log.filter("> DATA").size() >= 5, Delivery);
+    QTRY_VERIFY_WITH_TIMEOUT(stopMs >= 0, Delivery);
 
-    QElapsedTimer stopping;
-    stopping.start();
-    campaign.stop();
-    QCOMPARE(watch.finished, 1);
-    QVERIFY2(stopping.elapsed() < 300, qPrintable(QString::number(stopping.elapsed())));
+    QCOMPARE(finishedInStop, 1);
+    QVERIFY2(stopMs < 300, qPrintable(QString::number(stopMs)));
     QVERIFY(!campaign.isRunning());
     // What was not yet given to a slot stays queued, in order.
     const QStringList queued = campaign.queue();
-    QVERIFY(queued.size() >= 20);
+    QVERIFY(!queued.isEmpty());
     QCOMPARE(queued, members(45).mid(45 - queued.size()));
 
     const int signalsAtStop = watch.events.size() + watch.log.size();

@@ -21,10 +21,11 @@ bool makeCertificate(const QString &folder)
 {
     QProcess openssl;
     openssl.start("/usr/bin/openssl",
-                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                   folder + "/key.pem", "-out", folder + "/cert.pem", "-days", "2", "-subj", "/CN=localhost", "-addext",
-                   "subjectAltName=DNS:localhost,IP:127.0.0.1"});
-    return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                   "-keyout", folder + "/key.pem", "-out", folder + "/cert.pem", "-days", "2", "-subj",
+                   "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"});
+    return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit &&
+           openssl.exitCode() == 0;
 }
 
 ReceivedMail mailFromJson(const QJsonObject &object)
@@ -51,10 +52,7 @@ ReceivedMail mailFromJson(const QJsonObject &object)
 
 } // namespace
 
-SmtpTestServer::SmtpTestServer()
-    : SmtpTestServer(Options{})
-{
-}
+SmtpTestServer::SmtpTestServer() : SmtpTestServer(Options{}) {}
 
 SmtpTestServer::SmtpTestServer(const Options &options)
 {
@@ -75,7 +73,8 @@ SmtpTestServer::SmtpTestServer(const Options &options)
                           "--data-delay",
                           QString::number(options.dataDelayMs / 1000.0)};
     if (options.startTls)
-        arguments << "--cert" << folder + "/cert.pem" << "--key" << folder + "/key.pem";
+        arguments << "--cert" << folder + "/cert.pem"
+                  << "--key" << folder + "/key.pem";
     else
         arguments << "--no-starttls";
     if (!options.refusedRecipient.isEmpty())

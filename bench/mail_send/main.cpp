@@ -30,10 +30,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? QString(argv[1]).toInt() : 1000;
-    if (count < 1)
-        return fail("usage: bench_mail_send [RECIPIENTS]");
+    // A real server takes a while to accept each message (its checks for
+    // spam and viruses); the local one answers at once unless told to wait.
+    const int answerDelayMs = argc > 2 ? QString(argv[2]).toInt() : 0;
+    if (count < 1 || answerDelayMs < 0)
+        return fail("usage: bench_mail_send [RECIPIENTS] [ANSWER_DELAY_MS]");
 
-    SmtpTestServer server;
+    SmtpTestServer server({true, {}, answerDelayMs});
     if (!server.isListening())
         return fail("the SMTP test server did not start (python3-aiosmtpd, openssl)");
     QStringList recipients;
@@ -71,9 +74,11 @@ int main(int argc, char *argv[])
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    out() << QString("%1 recipients, %2 connections: %3 s (%4 a second), %5 sent, %6 failed")
+    out() << QString("%1 recipients, %2 connections, server answers after %3 ms: %4 s (%5 a second), "
+                     "%6 sent, %7 failed")
                  .arg(count)
                  .arg(MailCampaign::Connections)
+                 .arg(answerDelayMs)
                  .arg(seconds, 0, 'f', 2)
                  .arg(count / seconds, 0, 'f', 0)
                  .arg(sent)

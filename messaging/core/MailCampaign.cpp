@@ -5,19 +5,19 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QMetaObject>
 #include <QSet>
-#include <QSocketNotifier>
-#include <QTimer>
 
 #include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
-
-using namespace app;
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace messaging {
 
@@ -66,181 +66,100 @@ void initialiseCurlOnce()
     Q_UNUSED(done);
 }
 
-struct CampaignRun;
-
-struct Transfer
-{
-    CampaignRun *run = nullptr;
-    int slot = 0;
-    QString address;
-    CURL *easy = nullptr;
-    curl_mime *mime = nullptr;
-    curl_slist *recipients = nullptr;
-    curl_slist *headers = nullptr;
-    Command lastCommand = Command::None;
-    bool inAuthentication = false; // lines sent now carry credentials
-    int replyCode = 0;             // the first refusal (4xx, 5xx): later replies end the session
-    QString replyText;
-    std::array<char, CURL_ERROR_SIZE> errorText{};
-
-    ~Transfer()
-    {
-        curl_easy_cleanup(easy);
-        curl_mime_free(mime);
-        curl_slist_free_all(recipients);
-        curl_slist_free_all(headers);
-    }
-};
-
+// Each slot is a thread of its own with one connection, kept from recipient
+// to recipient: libcurl waits for the server's answer to a message without
+// returning, so slots sharing a thread would wait for each other and the
+// screen with them. What the threads report reaches the campaign's thread
+// as queued events.
 struct CampaignRun
 {
-    static constexpr int Connections = MailCampaign::Connections;
     MailCampaign *campaign = nullptr;
-    CURLM *multi = nullptr;
-    QTimer *timer = nullptr;
-    QHash<curl_socket_t, QSocketNotifier *> readers;
-    QHash<curl_socket_t, QSocketNotifier *> writers;
-    QSet<curl_socket_t> openSockets; // every connection, busy or kept for reuse
-    std::array<std::unique_ptr<Transfer>, Connections> transfers;
-    std::array<qint64, Connections> activity{};
-    QStringList queue;
+
+    // Only on the campaign's thread.
+    bool running = false;
+    int generation = 0; // events of an earlier or stopped run are dropped
+    int busyWorkers = 0;
+    std::vector<std::thread> workers;
+
+    // Read by the workers, written only while none runs.
     MailAccount account;
     MailSettings settings;
     SmtpEndpoint endpoint;
     PreparedMail mail;
-    bool running = false;
-    // Signals wait here while libcurl is at work, so no handler runs inside it.
-    QList<std::function<void()>> pending;
 
-    void post(std::function<void()> event) { pending << std::move(event); }
-    void flush()
-    {
-        while (!pending.isEmpty())
-            pending.takeFirst()();
-    }
+    // Shared.
+    mutable std::mutex mutex;
+    QStringList queue;
+    QSet<curl_socket_t> openSockets;
+    std::atomic<bool> stopping{false};
+    std::array<std::atomic<qint64>, MailCampaign::Connections> activity{};
 
-    void startTransfer(int slot, const QString &address);
-    void endTransfers();
-    void takeResults();
-    void finishTransfer(Transfer *transfer, CURLcode result);
-    void act(curl_socket_t socket, int events);
-    void watchSocket(curl_socket_t socket, int what);
-    void forgetSocket(curl_socket_t socket);
-    void protocolLine(Transfer *transfer, curl_infotype type, const QByteArray &line);
+    void post(int runGeneration, std::function<void()> event);
+    void work(int slot, QString address, int runGeneration);
+    void shutConnections();
+    void endWorkers();
+    void workerDone(int runGeneration);
 };
 
-int onSocket(CURL *, curl_socket_t socket, int what, void *run, void *)
+// One recipient's transfer on a slot's connection.
+struct Transfer
 {
-    auto *campaignRun = static_cast<CampaignRun *>(run);
-    if (what == CURL_POLL_REMOVE)
-        campaignRun->forgetSocket(socket);
-    else
-        campaignRun->watchSocket(socket, what);
-    return 0;
-}
-
-int onTimer(CURLM *, long timeoutMs, void *run)
-{
-    QTimer *timer = static_cast<CampaignRun *>(run)->timer;
-    if (timeoutMs < 0)
-        timer->stop();
-    else
-        timer->start(int(timeoutMs));
-    return 0;
-}
+    CampaignRun *run = nullptr;
+    int slot = 0;
+    int generation = 0;
+    Command lastCommand = Command::None;
+    bool inAuthentication = false; // lines sent now carry credentials
+    int replyCode = 0;             // the first refusal (4xx, 5xx): later replies end the session
+    QString replyText;
+};
 
 curl_socket_t onOpenSocket(void *run, curlsocktype, curl_sockaddr *address)
 {
+    auto *campaignRun = static_cast<CampaignRun *>(run);
+    const std::lock_guard lock(campaignRun->mutex);
+    if (campaignRun->stopping)
+        return CURL_SOCKET_BAD;
     const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
     if (socket != CURL_SOCKET_BAD)
-        static_cast<CampaignRun *>(run)->openSockets.insert(socket);
+        campaignRun->openSockets.insert(socket);
     return socket;
 }
 
 int onCloseSocket(void *run, curl_socket_t socket)
 {
-    static_cast<CampaignRun *>(run)->openSockets.remove(socket);
+    auto *campaignRun = static_cast<CampaignRun *>(run);
+    const std::lock_guard lock(campaignRun->mutex);
+    campaignRun->openSockets.remove(socket);
     return ::close(socket);
 }
 
-int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *transferPointer)
+int onProgress(void *run, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    auto *transfer = static_cast<Transfer *>(transferPointer);
-    if (type == CURLINFO_TEXT)
-        return 0;
-    transfer->run->activity[size_t(transfer->slot)] += qint64(size);
-    if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT) {
-        for (const QByteArray &line : protocolLines(data, size))
-            transfer->run->protocolLine(transfer, type, line);
-    }
-    return 0;
+    return static_cast<CampaignRun *>(run)->stopping ? 1 : 0;
 }
 
-} // namespace
-
-struct MailCampaign::Run : CampaignRun
+void protocolLine(Transfer *transfer, curl_infotype type, const QByteArray &line)
 {
-};
-
-void CampaignRun::watchSocket(curl_socket_t socket, int what)
-{
-    const auto watch = [&](QHash<curl_socket_t, QSocketNotifier *> &notifiers, QSocketNotifier::Type type,
-                           int event, bool wanted) {
-        QSocketNotifier *notifier = notifiers.value(socket);
-        if (wanted && !notifier) {
-            notifier = new QSocketNotifier(socket, type, campaign);
-            QObject::connect(notifier, &QSocketNotifier::activated, campaign,
-                             [this, socket, event] { act(socket, event); });
-            notifiers.insert(socket, notifier);
-        }
-        if (notifier)
-            notifier->setEnabled(wanted);
-    };
-    watch(readers, QSocketNotifier::Read, CURL_CSELECT_IN, what == CURL_POLL_IN || what == CURL_POLL_INOUT);
-    watch(writers, QSocketNotifier::Write, CURL_CSELECT_OUT,
-          what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
-}
-
-void CampaignRun::forgetSocket(curl_socket_t socket)
-{
-    // The notifier may be the one whose signal is being handled.
-    for (QSocketNotifier *notifier : {readers.take(socket), writers.take(socket)}) {
-        if (notifier) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-        }
-    }
-}
-
-void CampaignRun::act(curl_socket_t socket, int events)
-{
-    if (!multi)
-        return;
-    int stillRunning = 0;
-    curl_multi_socket_action(multi, socket, events, &stillRunning);
-    takeResults();
-    flush();
-}
-
-void CampaignRun::protocolLine(Transfer *transfer, curl_infotype type, const QByteArray &line)
-{
+    CampaignRun *run = transfer->run;
+    MailCampaign *campaign = run->campaign;
     const QString prefix = QString("[%1] ").arg(transfer->slot + 1);
+    const auto log = [&](const QString &text) {
+        run->post(transfer->generation, [campaign, text] { emit campaign->logMessage(text); });
+    };
     if (type == CURLINFO_HEADER_OUT) {
         const Command command = commandOf(line);
         if (command == Command::Auth) {
             transfer->inAuthentication = true;
             // The mechanism only: an initial response carries the credentials.
-            post([this, text = prefix + "> " + QString::fromLatin1(line.split(' ').mid(0, 2).join(' '))] {
-                emit campaign->logMessage(text);
-            });
+            log(prefix + "> " + QString::fromLatin1(line.split(' ').mid(0, 2).join(' ')));
         } else if (!transfer->inAuthentication) {
-            post([this, text = prefix + "> " + QString::fromUtf8(line)] { emit campaign->logMessage(text); });
+            log(prefix + "> " + QString::fromUtf8(line));
         }
         transfer->lastCommand = transfer->inAuthentication ? Command::Auth : command;
         return;
     }
 
-    post([this, text = prefix + "< " + QString::fromUtf8(line)] { emit campaign->logMessage(text); });
+    log(prefix + "< " + QString::fromUtf8(line));
     const int code = line.left(3).toInt();
     if (line.size() > 3 && line[3] == '-')
         return; // more lines of the same reply follow
@@ -258,157 +177,175 @@ void CampaignRun::protocolLine(Transfer *transfer, curl_infotype type, const QBy
         state = "MailFrom OK!!";
     else if (code == 250 && transfer->lastCommand == Command::Recipient)
         state = "Email Valid!!";
-    if (!state.isEmpty())
-        post([this, slot = transfer->slot, state] { emit campaign->slotState(slot, state); });
+    if (!state.isEmpty()) {
+        run->post(transfer->generation,
+                  [campaign, slot = transfer->slot, state] { emit campaign->slotState(slot, state); });
+    }
 }
 
-void CampaignRun::startTransfer(int slot, const QString &address)
+int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *transferPointer)
 {
-    auto transfer = std::make_unique<Transfer>();
-    transfer->run = this;
-    transfer->slot = slot;
-    transfer->address = address;
-    transfer->easy = curl_easy_init();
-    transfer->mime = buildMime(transfer->easy, mail);
-    transfer->recipients = curl_slist_append(nullptr, ('<' + address.toLatin1() + '>').constData());
-    for (const QByteArray &header : recipientHeaders(mail, address))
-        transfer->headers = curl_slist_append(transfer->headers, header.constData());
+    auto *transfer = static_cast<Transfer *>(transferPointer);
+    if (type == CURLINFO_TEXT)
+        return 0;
+    transfer->run->activity[size_t(transfer->slot)] += qint64(size);
+    if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT) {
+        for (const QByteArray &line : protocolLines(data, size))
+            protocolLine(transfer, type, line);
+    }
+    return 0;
+}
 
-    CURL *easy = transfer->easy;
+// The connection's settings, the same for every recipient of the slot.
+void setUpConnection(CURL *easy, CampaignRun *run, std::array<char, CURL_ERROR_SIZE> *errorText)
+{
+    const MailAccount &account = run->account;
+    const SmtpEndpoint &endpoint = run->endpoint;
     curl_easy_setopt(easy, CURLOPT_URL, endpoint.url.toUtf8().constData());
-    curl_easy_setopt(easy, CURLOPT_MAIL_FROM, ('<' + mail.senderAddress + '>').constData());
-    curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, transfer->recipients);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->mime);
+    curl_easy_setopt(easy, CURLOPT_MAIL_FROM, ('<' + run->mail.senderAddress + '>').constData());
     curl_easy_setopt(easy, CURLOPT_USERNAME, account.userId.toUtf8().constData());
     curl_easy_setopt(easy, CURLOPT_PASSWORD, account.password.toUtf8().constData());
     // The password goes only over an encrypted connection, unless the club
     // allowed a server on this computer to be spoken to plainly.
-    const bool plainAllowed = settings.allowPlainLocal && endpoint.onThisComputer;
+    const bool plainAllowed = run->settings.allowPlainLocal && endpoint.onThisComputer;
     if (!endpoint.implicitTls)
         curl_easy_setopt(easy, CURLOPT_USE_SSL, long(plainAllowed ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.isEmpty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, QFile::encodeName(settings.caFile).constData());
+    if (!run->settings.caFile.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, QFile::encodeName(run->settings.caFile).constData());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, ConnectSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, StalledSeconds);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText.data());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText->data());
     curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, run);
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, run);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, run);
     curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, onDebug);
-    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-
-    activity[size_t(slot)] = 0;
-    post([this, slot, address] { emit campaign->slotStarted(slot, address); });
-    curl_multi_add_handle(multi, easy);
-    transfers[size_t(slot)] = std::move(transfer);
 }
 
-void CampaignRun::takeResults()
+} // namespace
+
+struct MailCampaign::Run : CampaignRun
 {
-    int left = 0;
-    // The last result may end the campaign and its multi handle with it.
-    while (CURLMsg *message = multi ? curl_multi_info_read(multi, &left) : nullptr) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        Transfer *transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        finishTransfer(transfer, message->data.result);
-    }
+};
+
+void CampaignRun::post(int runGeneration, std::function<void()> event)
+{
+    QMetaObject::invokeMethod(
+        campaign,
+        [this, runGeneration, event = std::move(event)] {
+            if (running && generation == runGeneration)
+                event();
+        },
+        Qt::QueuedConnection);
 }
 
-void CampaignRun::finishTransfer(Transfer *transfer, CURLcode result)
+void CampaignRun::work(int slot, QString address, int runGeneration)
 {
-    const int slot = transfer->slot;
-    const QString address = transfer->address;
-    if (result == CURLE_OK) {
-        post([this, slot, address] {
-            emit campaign->slotState(slot, "Email Send.......");
-            emit campaign->sent(address);
-        });
-    } else {
-        int code = int(result);
-        QString text = QString::fromUtf8(curl_easy_strerror(result));
-        if (result == CURLE_USE_SSL_FAILED) {
-            text = "서버가 암호화 연결(STARTTLS)을 제공하지 않아 비밀번호를 보내지 않았습니다.";
-        } else if (transfer->replyCode >= 400) {
-            code = transfer->replyCode;
-            text = transfer->replyText;
+    std::array<char, CURL_ERROR_SIZE> errorText{};
+    CURL *easy = curl_easy_init();
+    setUpConnection(easy, this, &errorText);
+    while (!address.isEmpty()) {
+        Transfer transfer;
+        transfer.run = this;
+        transfer.slot = slot;
+        transfer.generation = runGeneration;
+        curl_mime *mime = buildMime(easy, mail);
+        curl_slist *recipients = curl_slist_append(nullptr, ('<' + address.toLatin1() + '>').constData());
+        curl_slist *headers = nullptr;
+        for (const QByteArray &header : recipientHeaders(mail, address))
+            headers = curl_slist_append(headers, header.constData());
+        curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, recipients);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+        curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &transfer);
+        errorText.fill(0);
+        activity[size_t(slot)] = 0;
+
+        const CURLcode result = curl_easy_perform(easy);
+
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
+        curl_mime_free(mime);
+        curl_slist_free_all(recipients);
+        curl_slist_free_all(headers);
+
+        if (result == CURLE_OK) {
+            post(runGeneration, [this, slot] { emit campaign->slotState(slot, "Email Send......."); });
+            post(runGeneration, [this, address] { emit campaign->sent(address); });
+        } else {
+            int code = int(result);
+            QString text = QString::fromUtf8(curl_easy_strerror(result));
+            if (result == CURLE_USE_SSL_FAILED) {
+                text = "서버가 암호화 연결(STARTTLS)을 제공하지 않아 비밀번호를 보내지 않았습니다.";
+            } else if (transfer.replyCode >= 400) {
+                code = transfer.replyCode;
+                text = transfer.replyText;
+            }
+            const QString detail = QString::fromUtf8(errorText.data());
+            const QString line = QString("[%1] %2 [%3-%4]%5")
+                                     .arg(slot + 1)
+                                     .arg(address)
+                                     .arg(code)
+                                     .arg(text, detail.isEmpty() ? QString() : " " + detail);
+            post(runGeneration, [this, line] { emit campaign->logMessage(line); });
+            post(runGeneration, [this, address, code, text] { emit campaign->failed(address, code, text); });
         }
-        const QString detail = QString::fromUtf8(transfer->errorText.data());
-        const QString line = QString("[%1] %2 [%3-%4]%5")
-                                 .arg(slot + 1)
-                                 .arg(address)
-                                 .arg(code)
-                                 .arg(text, detail.isEmpty() ? QString() : " " + detail);
-        post([this, address, code, text, line] {
-            emit campaign->logMessage(line);
-            emit campaign->failed(address, code, text);
-        });
-    }
-    curl_multi_remove_handle(multi, transfer->easy);
-    transfers[size_t(slot)].reset();
 
-    if (!queue.isEmpty()) {
-        startTransfer(slot, queue.takeFirst());
-        return;
+        const std::lock_guard lock(mutex);
+        address = stopping || queue.isEmpty() ? QString() : queue.takeFirst();
+        if (!address.isEmpty())
+            post(runGeneration, [this, slot, address] { emit campaign->slotStarted(slot, address); });
     }
-    post([this, slot] { emit campaign->slotIdle(slot); });
-    for (const auto &busy : transfers) {
-        if (busy)
-            return;
-    }
-    endTransfers();
-    post([this] { emit campaign->finished(); });
+    // The connection's QUIT, unless the campaign was stopped and its sockets shut.
+    curl_easy_cleanup(easy);
+    post(runGeneration, [this, slot] { emit campaign->slotIdle(slot); });
+    post(runGeneration, [this, runGeneration] { workerDone(runGeneration); });
 }
 
-void CampaignRun::endTransfers()
+void CampaignRun::workerDone(int runGeneration)
 {
+    if (--busyWorkers > 0)
+        return;
     running = false;
-    timer->stop();
-    // libcurl ends an SMTP transfer removed midway by finishing the message
-    // and waiting for the reply, and a kept connection by QUIT and its
-    // reply, each time holding up the screen; a message cut short would even
-    // be delivered. With the connections shut down first every such step
-    // fails at once and the server drops the unfinished message.
+    generation = runGeneration + 1;
+    emit campaign->finished();
+}
+
+void CampaignRun::shutConnections()
+{
+    // A message cut short this way is dropped by the server, never delivered.
+    const std::lock_guard lock(mutex);
+    stopping = true;
     for (const curl_socket_t socket : std::as_const(openSockets))
         ::shutdown(socket, SHUT_RDWR);
-    for (auto &transfer : transfers) {
-        if (transfer) {
-            curl_multi_remove_handle(multi, transfer->easy);
-            transfer.reset();
-        }
-    }
-    curl_multi_cleanup(multi);
-    multi = nullptr;
-    for (QSocketNotifier *notifier : readers.values() + writers.values()) {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-    }
-    readers.clear();
-    writers.clear();
+}
+
+void CampaignRun::endWorkers()
+{
+    shutConnections();
+    for (std::thread &worker : workers)
+        worker.join();
+    workers.clear();
+    stopping = false;
 }
 
 MailCampaign::MailCampaign(QObject *parent) : QObject(parent), m_run(std::make_unique<Run>())
 {
     initialiseCurlOnce();
     m_run->campaign = this;
-    m_run->timer = new QTimer(this);
-    m_run->timer->setSingleShot(true);
-    connect(m_run->timer, &QTimer::timeout, this, [this] { m_run->act(CURL_SOCKET_TIMEOUT, 0); });
 }
 
 MailCampaign::~MailCampaign()
 {
-    if (m_run->running)
-        m_run->endTransfers();
+    m_run->running = false;
+    m_run->endWorkers();
 }
 
 bool MailCampaign::start(const MailAccount &account, const MailSettings &settings, const MailMessage &message,
@@ -446,25 +383,27 @@ bool MailCampaign::start(const MailAccount &account, const MailSettings &setting
     }
 
     Run &run = *m_run;
+    run.endWorkers(); // an earlier run's threads, already winding down
     run.account = account;
     run.settings = settings;
     run.endpoint = endpoint;
     run.mail = prepareMail(account, message);
-    run.queue = addresses;
-    run.activity.fill(0);
-    run.pending.clear();
+    for (std::atomic<qint64> &bytes : run.activity)
+        bytes = 0;
+    const int runGeneration = ++run.generation;
     run.running = true;
-    run.multi = curl_multi_init();
-    curl_multi_setopt(run.multi, CURLMOPT_SOCKETFUNCTION, onSocket);
-    curl_multi_setopt(run.multi, CURLMOPT_SOCKETDATA, static_cast<CampaignRun *>(&run));
-    curl_multi_setopt(run.multi, CURLMOPT_TIMERFUNCTION, onTimer);
-    curl_multi_setopt(run.multi, CURLMOPT_TIMERDATA, static_cast<CampaignRun *>(&run));
-    for (int slot = 0; slot < Connections && !run.queue.isEmpty(); ++slot)
-        run.startTransfer(slot, run.queue.takeFirst());
+    run.busyWorkers = 0;
     if (addresses.isEmpty()) {
-        run.endTransfers();
-        QTimer::singleShot(0, this, &MailCampaign::finished);
+        run.post(runGeneration, [&run, runGeneration] { run.workerDone(runGeneration); });
+        return true;
     }
+    const QStringList first = addresses.mid(0, Connections);
+    run.queue = addresses.mid(first.size());
+    run.busyWorkers = int(first.size());
+    for (int slot = 0; slot < first.size(); ++slot)
+        run.post(runGeneration, [this, slot, address = first[slot]] { emit slotStarted(slot, address); });
+    for (int slot = 0; slot < first.size(); ++slot)
+        run.workers.emplace_back(&CampaignRun::work, &run, slot, first[slot], runGeneration);
     return true;
 }
 
@@ -472,8 +411,9 @@ void MailCampaign::stop()
 {
     if (!m_run->running)
         return;
-    m_run->pending.clear();
-    m_run->endTransfers();
+    m_run->running = false;
+    ++m_run->generation;
+    m_run->shutConnections();
     emit finished();
 }
 
@@ -484,12 +424,13 @@ bool MailCampaign::isRunning() const
 
 QStringList MailCampaign::queue() const
 {
+    const std::lock_guard lock(m_run->mutex);
     return m_run->queue;
 }
 
 qint64 MailCampaign::activity(int slot) const
 {
-    return slot >= 0 && slot < Connections ? m_run->activity[size_t(slot)] : 0;
+    return slot >= 0 && slot < Connections ? m_run->activity[size_t(slot)].load() : 0;
 }
 
 } // namespace messaging

@@ -12,10 +12,11 @@ MailSlotList::MailSlotList(QWidget *parent) : QTableWidget(0, ColumnCount, paren
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
-    setColumnWidth(AddressColumn, 200);
-    setColumnWidth(NotesColumn, 130);
-    setColumnWidth(NumberColumn, 40);
-    horizontalHeader()->setStretchLastSection(true);
+    // The address takes what the other columns leave, so all four stay in view.
+    horizontalHeader()->setSectionResizeMode(AddressColumn, QHeaderView::Stretch);
+    setColumnWidth(NotesColumn, 120);
+    setColumnWidth(NumberColumn, 36);
+    setColumnWidth(TickColumn, 56);
 }
 
 void MailSlotList::clearSlots()

@@ -190,6 +190,7 @@ QWidget *TFrmEmail::buildPages()
     ListView1->setObjectName("ListView1");
     ListView1->setAccessibleName("연결 상태");
     Memo3 = addListMemo("Memo3", "발송 대기 명단");
+    Memo3->setLineWrapMode(QPlainTextEdit::NoWrap); // one address a line, as queued
     // The log keeps its last 200 lines.
     Memo5 = addListMemo("Memo5", "발송 기록");
     Memo5->setMaximumBlockCount(200);

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace app;
 using namespace messaging;
 
@@ -108,6 +110,7 @@ private slots:
     void koreanAttachmentIntact();
     void noPasswordWithoutEncryption();
     void untrustedCertificateRefused();
+    void tlsFromTheStartOnPort465();
     void stopEndsEveryTransfer();
     void twoCampaignsInARow();
 };
@@ -482,6 +485,7 @@ void TestMailCampaign::noPasswordWithoutEncryption()
     QTRY_COMPARE_WITH_TIMEOUT(watch.finished, 1, Delivery);
 
     const QString reason = "서버가 암호화 연결(STARTTLS)을 제공하지 않아 비밀번호를 보내지 않았습니다.";
+    watch.failures.sort(); // the slots end in any order
     QCOMPARE(watch.failures, QStringList({QString("member01@members.kr [64-%1]").arg(reason),
                                           QString("member02@members.kr [64-%1]").arg(reason)}));
     QVERIFY(server.authAttempts().isEmpty());
@@ -514,9 +518,30 @@ void TestMailCampaign::untrustedCertificateRefused()
     QVERIFY(server.messages().isEmpty());
 }
 
+void TestMailCampaign::tlsFromTheStartOnPort465()
+{
+    if (geteuid() != 0)
+        QSKIP("port 465 can only be listened on by the system's administrator");
+    SmtpTestServer server({false, {}, 0, true, 465});
+    QVERIFY(server.isListening());
+    MailCampaign campaign;
+    Watch watch(campaign);
+    QString error;
+    QVERIFY(campaign.start(accountFor(server), trusting(server), notice(), members(3), &error));
+    QTRY_COMPARE_WITH_TIMEOUT(watch.finished, 1, Delivery);
+
+    QCOMPARE(watch.failures, QStringList());
+    QCOMPARE(receivedRecipients(server), members(3));
+    QCOMPARE(server.authAttempts().filter(" desk ok").size(), 3);
+    QVERIFY(watch.log.filter("STARTTLS").isEmpty());
+}
+
 void TestMailCampaign::stopEndsEveryTransfer()
 {
-    SmtpTestServer server({true, {}, 2000});
+    // The server answers each message late: a stop that waited for those
+    // answers would take this long.
+    constexpr int AnswerDelayMs = 4000;
+    SmtpTestServer server({true, {}, AnswerDelayMs});
     QVERIFY(server.isListening());
     MailCampaign campaign;
     Watch watch(campaign);
@@ -538,16 +563,19 @@ void TestMailCampaign::stopEndsEveryTransfer()
     QTRY_VERIFY_WITH_TIMEOUT(stopMs >= 0, Delivery);
 
     QCOMPARE(finishedInStop, 1);
-    QVERIFY2(stopMs < 300, qPrintable(QString::number(stopMs)));
+    QVERIFY2(stopMs < AnswerDelayMs / 2, qPrintable(QString::number(stopMs)));
     QVERIFY(!campaign.isRunning());
     // What was not yet given to a slot stays queued, in order.
     const QStringList queued = campaign.queue();
     QVERIFY(!queued.isEmpty());
     QCOMPARE(queued, members(45).mid(45 - queued.size()));
 
+    // The messages cut short are dropped by the server, never delivered.
     const int signalsAtStop = watch.events.size() + watch.log.size();
-    QTest::qWait(2500);
+    const qsizetype deliveredAtStop = server.messages().size();
+    QTest::qWait(AnswerDelayMs + 500);
     QCOMPARE(watch.events.size() + watch.log.size(), signalsAtStop);
+    QCOMPARE(server.messages().size(), deliveredAtStop);
     QCOMPARE(watch.finished, 1);
 }
 

@@ -58,9 +58,10 @@ SmtpTestServer::SmtpTestServer(const Options &options)
 {
     const QString folder = m_dir.path();
     QDir(folder).mkpath("mail");
-    if (options.startTls && !makeCertificate(folder))
+    const bool encrypted = options.startTls || options.implicitTls;
+    if (encrypted && !makeCertificate(folder))
         return;
-    m_port = unusedPort();
+    m_port = options.port != 0 ? options.port : unusedPort();
     QStringList arguments{KINETRUM_SMTP_TEST_SERVER_SCRIPT,
                           "--port",
                           QString::number(m_port),
@@ -72,11 +73,13 @@ SmtpTestServer::SmtpTestServer(const Options &options)
                           password(),
                           "--data-delay",
                           QString::number(options.dataDelayMs / 1000.0)};
-    if (options.startTls)
+    if (encrypted)
         arguments << "--cert" << folder + "/cert.pem"
                   << "--key" << folder + "/key.pem";
-    else
+    if (!options.startTls)
         arguments << "--no-starttls";
+    if (options.implicitTls)
+        arguments << "--implicit-tls";
     if (!options.refusedRecipient.isEmpty())
         arguments << "--refuse" << options.refusedRecipient;
     m_process = std::make_unique<QProcess>();

@@ -45,6 +45,8 @@ public:
         bool startTls = true;
         QString refusedRecipient; // answered 550
         int dataDelayMs = 0;      // before each message is accepted
+        bool implicitTls = false; // TLS from the first byte instead of STARTTLS
+        quint16 port = 0;         // 0: any free port
     };
 
     explicit SmtpTestServer(const Options &options);

@@ -30,6 +30,7 @@ def parse_arguments():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--no-starttls", action="store_true")
+    parser.add_argument("--implicit-tls", action="store_true")
     parser.add_argument("--user", default="")
     parser.add_argument("--password", default="")
     parser.add_argument("--refuse", default="")
@@ -114,12 +115,17 @@ def main():
     options = {"hostname": "127.0.0.1", "port": arguments.port, "decode_data": False,
                "enable_SMTPUTF8": False, "data_size_limit": 64 * 1024 * 1024}
     if arguments.user:
+        # A connection that speaks TLS from the start is already encrypted:
+        # aiosmtpd only counts STARTTLS as such.
         options.update(authenticator=authenticator_for(arguments), auth_required=True,
-                       auth_require_tls=not arguments.no_starttls)
-    if not arguments.no_starttls:
+                       auth_require_tls=not arguments.no_starttls and not arguments.implicit_tls)
+    if arguments.implicit_tls or not arguments.no_starttls:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(arguments.cert, arguments.key)
-        options.update(tls_context=context, require_starttls=True)
+        if arguments.implicit_tls:
+            options.update(ssl_context=context)
+        else:
+            options.update(tls_context=context, require_starttls=True)
     controller = Controller(Handler(arguments), **options)
     controller.start()
     print("ready", flush=True)

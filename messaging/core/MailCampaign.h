@@ -24,7 +24,7 @@ struct MailAccount
 
 // The [SMTP] section of Kinetrum.ini: keys "0".."3" (server, user id, sender
 // name, sender address) as the window remembers them, and two settings of
-// the club's: CaFile (certificates to trust besides the system's) and
+// the club's: CaFile (the certificates to trust instead of the system's) and
 // AllowPlainLocal (1: a server on this computer may be spoken to without
 // encryption, for tests and training).
 struct MailSettings

@@ -3,6 +3,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "members/ui/TFrmBirthDayCalcu.h"
 #include "members/ui/TFrmCustomer.h"
+#include "members/ui/TFrmZipcode.h"
 
 namespace members {
 
@@ -10,6 +11,7 @@ void registerScreens(app::ScreenRegistry &registry)
 {
     registry.addModal<TFrmCustomer>("menuCustomer");
     registry.addModal<TFrmBirthDayCalcu>("menuBirthDayCalcu");
+    registry.addModal<TFrmZipcode>("menuZipcode");
 }
 
 } // namespace members

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QVideoSink;
+
+namespace members {
+
+// The camera's live picture: every frame its sink receives, stretched to the area.
+class LivePicture : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LivePicture(QWidget *parent = nullptr);
+
+    QVideoSink *videoSink() const { return m_sink; }
+    // The frame shown now; null before the first one.
+    QImage currentImage() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QVideoSink *m_sink = nullptr;
+};
+
+} // namespace members

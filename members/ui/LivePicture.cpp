@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QVideoFrame>
 #include <QVideoSink>
 
 namespace members {
@@ -11,12 +10,15 @@ LivePicture::LivePicture(QWidget *parent) : QWidget(parent), m_sink(new QVideoSi
 {
     setFixedSize(320, 240);
     setAccessibleName("카메라 화면");
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, qOverload<>(&QWidget::update));
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        m_frame = frame;
+        update();
+    });
 }
 
 QImage LivePicture::currentImage() const
 {
-    return m_sink->videoFrame().toImage();
+    return m_frame.toImage();
 }
 
 void LivePicture::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVideoFrame>
 #include <QWidget>
 
 class QVideoSink;
@@ -7,6 +8,7 @@ class QVideoSink;
 namespace members {
 
 // The camera's live picture: every frame its sink receives, stretched to the area.
+// A camera may deliver from a thread of its own; the frame is kept on the window's.
 class LivePicture : public QWidget
 {
     Q_OBJECT
@@ -22,6 +24,7 @@ protected:
 
 private:
     QVideoSink *m_sink = nullptr;
+    QVideoFrame m_frame;
 };
 
 } // namespace members

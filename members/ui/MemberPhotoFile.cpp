@@ -54,7 +54,8 @@ PhotoSave saveMemberPhoto(const QString &source, const QString &target, QString 
 
 bool saveMemberPicture(const QImage &picture, const QString &target, QString *error)
 {
-    return replaceWhole(target, [&](QIODevice *out) { return picture.save(out, "JPG"); }, error);
+    return replaceWhole(
+        target, [&](QIODevice *out) { return picture.save(out, "JPG"); }, error);
 }
 
 bool removeMemberPhoto(const QString &path, QString *error)

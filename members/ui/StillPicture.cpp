@@ -59,7 +59,8 @@ void StillPicture::paintEvent(QPaintEvent *)
     if (!m_outline.hasRect())
         return;
     // Black dashes over a white line show on any picture.
-    const QRectF outline = areaRect(m_outline.rect(), size(), m_picture.size()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF outline =
+        areaRect(m_outline.rect(), size(), m_picture.size()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawRect(outline);
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));

@@ -138,16 +138,19 @@ private slots:
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<QSize>("inside");
         const QRect rect(20, 40, 102, 132);
-        QTest::newRow("top-left to bottom-right") << QList<QPoint>{{20, 40}, {60, 60}, {122, 172}} << rect
-                                                  << QSize(100, 130);
-        QTest::newRow("bottom-right to top-left") << QList<QPoint>{{122, 172}, {20, 40}} << rect << QSize(100, 130);
-        QTest::newRow("bottom-left to top-right") << QList<QPoint>{{20, 172}, {122, 40}} << rect << QSize(100, 130);
+        QTest::newRow("top-left to bottom-right")
+            << QList<QPoint>{{20, 40}, {60, 60}, {122, 172}} << rect << QSize(100, 130);
+        QTest::newRow("bottom-right to top-left")
+            << QList<QPoint>{{122, 172}, {20, 40}} << rect << QSize(100, 130);
+        QTest::newRow("bottom-left to top-right")
+            << QList<QPoint>{{20, 172}, {122, 40}} << rect << QSize(100, 130);
         QTest::newRow("a click") << QList<QPoint>{{50, 50}} << QRect() << QSize(0, 0);
-        QTest::newRow("moved back to the start") << QList<QPoint>{{50, 50}, {80, 80}, {50, 50}} << QRect(50, 50, 0, 0)
-                                                 << QSize(0, 0);
-        QTest::newRow("nothing between the lines") << QList<QPoint>{{50, 50}, {52, 90}} << QRect(50, 50, 2, 40)
-                                                   << QSize(0, 0);
-        QTest::newRow("one pixel inside") << QList<QPoint>{{50, 50}, {53, 53}} << QRect(50, 50, 3, 3) << QSize(1, 1);
+        QTest::newRow("moved back to the start")
+            << QList<QPoint>{{50, 50}, {80, 80}, {50, 50}} << QRect(50, 50, 0, 0) << QSize(0, 0);
+        QTest::newRow("nothing between the lines")
+            << QList<QPoint>{{50, 50}, {52, 90}} << QRect(50, 50, 2, 40) << QSize(0, 0);
+        QTest::newRow("one pixel inside")
+            << QList<QPoint>{{50, 50}, {53, 53}} << QRect(50, 50, 3, 3) << QSize(1, 1);
     }
 
     void outline()
@@ -209,7 +212,8 @@ private slots:
         QCOMPARE(sizeShown(window), "0 X 0");
         QVERIFY(!window.btnSave->isEnabled());
         window.btnCapture->click();
-        QCOMPARE(messages.shown, QStringList{"카메라 화면이 아직 없습니다.\r\r화면이 나타난 뒤 다시 누르세요."});
+        QCOMPARE(messages.shown,
+                 QStringList{"카메라 화면이 아직 없습니다.\r\r화면이 나타난 뒤 다시 누르세요."});
         QVERIFY(!window.btnSave->isEnabled());
 
         // Twice the area's size, so each point of the area is a known pixel corner.
@@ -278,7 +282,8 @@ private slots:
         StillPicture *still = window->imgStill;
         auto outlineShown = [still] {
             const QImage shown = still->grab().toImage();
-            return shown.pixel(30, 20) != QColor(Qt::gray).rgb() || shown.pixel(30, 21) != QColor(Qt::gray).rgb();
+            return shown.pixel(30, 20) != QColor(Qt::gray).rgb() ||
+                   shown.pixel(30, 21) != QColor(Qt::gray).rgb();
         };
         drag(still, {20, 20}, {60, 70});
         QCOMPARE(sizeShown(*window), "40 X 50");
@@ -296,7 +301,8 @@ private slots:
         QCOMPARE(sizeShown(*window), "2 X 50");
         window->btnSave->click();
         QVERIFY(window->isVisible());
-        QCOMPARE(messages.shown, QStringList{"지정한 영역이 너무 작습니다.\r\r저장할 영역을 마우스로 다시 지정하세요."});
+        QCOMPARE(messages.shown,
+                 QStringList{"지정한 영역이 너무 작습니다.\r\r저장할 영역을 마우스로 다시 지정하세요."});
 
         QVERIFY(!QFile::exists(m_photo));
         ReaderConnection other(m_dir->dataDir());
@@ -351,7 +357,8 @@ private slots:
         TFrmCustomer screen;
         QVERIFY(screen.DetailPanel->btnPhotoCam->isEnabled());
         screen.DetailPanel->btnPhotoCam->click();
-        QCOMPARE(messages.shown, QStringList{"연결된 카메라가 없습니다.\r\r카메라를 연결한 뒤 다시 누르세요."});
+        QCOMPARE(messages.shown,
+                 QStringList{"연결된 카메라가 없습니다.\r\r카메라를 연결한 뒤 다시 누르세요."});
         QCOMPARE(messages.kinds.first(), MessageBackend::Kind::Warning);
     }
 };

@@ -1,6 +1,10 @@
 #include "members/core/PhotoNames.h"
 
+#include "app/core/DataTable.h"
+
 #include <QFileInfo>
+
+using namespace app;
 
 namespace members {
 
@@ -24,6 +28,15 @@ QString photoPath(const QString &photoFolder, const QString &imgpath)
     while (folder.endsWith('/'))
         folder.chop(1);
     return folder + '/' + name;
+}
+
+bool storePhotoName(DataTable *members, const QVariant &imgpath, QString *error)
+{
+    if (members->edit() && members->setValue("imgpath", imgpath) && members->post())
+        return true;
+    *error = members->lastError();
+    members->cancel();
+    return false;
 }
 
 } // namespace members

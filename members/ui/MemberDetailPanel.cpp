@@ -39,7 +39,6 @@ QLayout *MemberDetailPanel::buildPhoto()
             Qt::NoFocus); // the grids keep the focus: actions depend on which grid has it
         buttons->addWidget(*button);
     }
-    btnPhotoCam->setEnabled(false); // the capture window comes with the webcam work
     photo->addLayout(buttons);
     photo->addStretch();
     return photo;

@@ -6,7 +6,21 @@
 #include <QImageReader>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace members {
+
+namespace {
+bool replaceWhole(const QString &target, const std::function<bool(QIODevice *)> &write, QString *error)
+{
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || !write(&out) || !out.commit()) {
+        *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 PhotoSave saveMemberPhoto(const QString &source, const QString &target, QString *error)
 {
@@ -29,17 +43,19 @@ PhotoSave saveMemberPhoto(const QString &source, const QString &target, QString 
         *error = reader.errorString();
         return PhotoSave::Damaged;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return PhotoSave::WriteFailed;
-    }
-    const bool written = kind == "jpeg" ? out.write(bytes) == bytes.size() : picture.save(&out, "JPG");
-    if (!written || !out.commit()) {
-        *error = out.errorString();
-        return PhotoSave::WriteFailed;
-    }
-    return PhotoSave::Saved;
+    const bool written = replaceWhole(
+        target,
+        [&](QIODevice *out) {
+            return kind == "jpeg" ? out->write(bytes) == bytes.size() : picture.save(out, "JPG");
+        },
+        error);
+    return written ? PhotoSave::Saved : PhotoSave::WriteFailed;
+}
+
+bool saveMemberPicture(const QImage &picture, const QString &target, QString *error)
+{
+    return replaceWhole(
+        target, [&](QIODevice *out) { return picture.save(out, "JPG"); }, error);
 }
 
 bool removeMemberPhoto(const QString &path, QString *error)

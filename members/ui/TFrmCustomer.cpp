@@ -17,6 +17,7 @@
 #include "members/ui/MemberDetailPanel.h"
 #include "members/ui/MemberPhotoFile.h"
 #include "members/ui/StatusColours.h"
+#include "members/ui/TFrmCapture.h"
 #include "members/ui/TFrmGoFind.h"
 #include "members/ui/TFrmGoInput.h"
 #include "sales/core/Coupons.h"
@@ -80,6 +81,7 @@ TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_actions(actionT
     connect(Dm->DbGomast, &DataTable::currentChanged, this, &TFrmCustomer::showMember);
     connect(chkCount, &QCheckBox::clicked, this, &TFrmCustomer::RefreshCounts);
     connect(DetailPanel->btnPhotoFile, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoFileClick);
+    connect(DetailPanel->btnPhotoCam, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoCamClick);
     connect(DetailPanel->btnPhotoDelete, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoDeleteClick);
     LoadGridLayout();
     showMember();
@@ -535,10 +537,16 @@ void TFrmCustomer::btnPhotoFileClick()
     case PhotoSave::WriteFailed: Msg::error(this, "사진을 저장할 수 없습니다.\r\r" + error); return;
     case PhotoSave::Saved: break;
     }
-    if (!members->edit() || !members->setValue("imgpath", fileName) || !members->post()) {
-        Msg::error(this, members->lastError());
-        members->cancel();
-    }
+    if (!storePhotoName(members, fileName, &error))
+        Msg::error(this, error);
+    showMember();
+}
+
+void TFrmCustomer::btnPhotoCamClick()
+{
+    if (Dm->DbGomast->isEmpty())
+        return;
+    TFrmCapture::takePhoto(this);
     showMember();
 }
 
@@ -554,10 +562,8 @@ void TFrmCustomer::btnPhotoDeleteClick()
         Msg::error(this, "사진 파일을 삭제할 수 없습니다.\r\r" + path + "\r" + error);
         return;
     }
-    if (!members->edit() || !members->setValue("imgpath", QVariant()) || !members->post()) {
-        Msg::error(this, members->lastError());
-        members->cancel();
-    }
+    if (QString error; !storePhotoName(members, QVariant(), &error))
+        Msg::error(this, error);
     showMember();
 }
 

@@ -74,6 +74,7 @@ public:
     void btnSalesClick();
     void btnInPayClick();
     void btnPhotoFileClick();
+    void btnPhotoCamClick();
     void btnPhotoDeleteClick();
 
 protected:

@@ -1,6 +1,7 @@
 #include "tests/support/HttpTestServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 HttpTestServer::HttpTestServer()
 {
@@ -85,7 +86,10 @@ void HttpTestServer::answer(QTcpSocket *socket)
         head += name + ": " + value + "\r\n";
     socket->write(head + "\r\n");
     if (response.stall) {
-        socket->write(response.body.left(response.body.size() / 2));
+        // A second piece after a pause: a client reports progress at most every 100 ms.
+        const qsizetype half = response.body.size() / 2;
+        socket->write(response.body.left(half));
+        QTimer::singleShot(300, socket, [socket, more = response.body.mid(half, 1000)] { socket->write(more); });
         return;
     }
     socket->write(response.body);

@@ -22,7 +22,7 @@ public:
         QByteArray body;
         // Above the body's size: that length is announced, the body sent, the connection closed.
         qint64 announcedLength = -1;
-        bool stall = false; // sends the headers and half the body, then waits
+        bool stall = false; // sends the headers and a little over half the body, then waits
     };
 
     HttpTestServer();

@@ -31,9 +31,7 @@ QStringList protocolLines(const QString &block)
     return lines;
 }
 
-FileDownload::FileDownload(QObject *parent)
-    : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
+FileDownload::FileDownload(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
 {
     m_network->setProxy(QNetworkProxy::NoProxy);
 }
@@ -57,6 +55,8 @@ void FileDownload::start(const QUrl &server, const QString &path)
     m_url.setPath(path);
     QNetworkRequest request(m_url);
     request.setRawHeader("Accept", "text/html, */*");
+    // Unpacked bytes would not compare with the announced length.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(TimeoutMs);
@@ -67,7 +67,8 @@ void FileDownload::start(const QUrl &server, const QString &path)
             [this, port] { emit statusText(QString("Connecting to %1:%2.").arg(m_url.host()).arg(port)); });
     connect(m_reply, &QNetworkReply::requestSent, this, [this, request, port] {
         emit statusText("Connected.");
-        QString block = QString("GET %1 HTTP/1.1\r\nHost: %2:%3\r\n").arg(m_url.path(), m_url.host()).arg(port);
+        QString block =
+            QString("GET %1 HTTP/1.1\r\nHost: %2:%3\r\n").arg(m_url.path(), m_url.host()).arg(port);
         for (const QByteArray &name : request.rawHeaderList())
             block += QString::fromLatin1(name + ": " + request.rawHeader(name)) + "\r\n";
         emit sentLines(protocolLines(block));
@@ -128,7 +129,9 @@ void FileDownload::onFinished()
         m_body = reply->readAll();
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (announced.isValid() && m_body.size() < announced.toLongLong()) {
-            error = QString("Connection closed after %1 of %2 bytes.").arg(m_body.size()).arg(announced.toLongLong());
+            error = QString("Connection closed after %1 of %2 bytes.")
+                        .arg(m_body.size())
+                        .arg(announced.toLongLong());
             m_body.clear();
         }
     }

@@ -9,10 +9,12 @@
 
 namespace downloads {
 
-bool verifyDetached(const QByteArray &fileBytes, const QByteArray &signatureBytes, const QByteArray &publicKey)
+bool verifyDetached(const QByteArray &fileBytes, const QByteArray &signatureBytes,
+                    const QByteArray &publicKey)
 {
     static const bool ready = sodium_init() >= 0;
-    if (!ready || signatureBytes.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+    if (!ready || signatureBytes.size() != crypto_sign_BYTES ||
+        publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signatureBytes.constData()),
                                        reinterpret_cast<const unsigned char *>(fileBytes.constData()),

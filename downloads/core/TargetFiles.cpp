@@ -24,7 +24,8 @@ bool writeTargetFiles(const QList<TargetFile> &files, QString *error)
     }
     for (size_t i = 0; i < written.size(); ++i) {
         if (!written[i]->commit()) {
-            *error = QString("%1 파일을 쓸 수 없습니다.\r\r%2").arg(files[int(i)].path, written[i]->errorString());
+            *error =
+                QString("%1 파일을 쓸 수 없습니다.\r\r%2").arg(files[int(i)].path, written[i]->errorString());
             return false;
         }
     }

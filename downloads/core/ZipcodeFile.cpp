@@ -89,7 +89,8 @@ bool readZipcodeFile(const QByteArray &bytes, QList<ZipcodeRow> *rows, QString *
             return false;
         }
         if (f.size() != FieldCount) {
-            *error = lineError(number, QString("항목이 %1개입니다. %2개여야 합니다.").arg(f.size()).arg(FieldCount));
+            *error = lineError(number,
+                               QString("항목이 %1개입니다. %2개여야 합니다.").arg(f.size()).arg(FieldCount));
             return false;
         }
         read.append({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
@@ -115,8 +116,8 @@ bool replaceZipcodes(const QString &connectionName, const QList<ZipcodeRow> &row
             return false;
         }
         for (const ZipcodeRow &row : rows) {
-            for (const QString *value :
-                 {&row.Zipcode, &row.Sido, &row.Gugun, &row.Dong, &row.Ri, &row.Bunji, &row.iland, &row.abulk})
+            for (const QString *value : {&row.Zipcode, &row.Sido, &row.Gugun, &row.Dong, &row.Ri, &row.Bunji,
+                                         &row.iland, &row.abulk})
                 q.addBindValue(stored(*value));
             if (!q.exec()) {
                 *error = statementError(q.lastError());

@@ -22,11 +22,8 @@ namespace downloads {
 
 DownloadWindow::DownloadWindow(const QString &caption, const QStringList &serverPaths,
                                const QString &missingText, QWidget *parent)
-    : QDialog(parent)
-    , m_paths(serverPaths)
-    , m_missingText(missingText)
-    , m_download(new FileDownload(this))
-    , m_picture(backgroundPicture())
+    : QDialog(parent), m_paths(serverPaths), m_missingText(missingText), m_download(new FileDownload(this)),
+      m_picture(backgroundPicture())
 {
     setWindowTitle(caption);
     btnDown = new QPushButton("다운로드", this);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QStringList>
+#include <QUrl>
 
 class QLabel;
 class QProgressBar;

@@ -43,7 +43,8 @@ void menuUpdateClick(QWidget *parent)
 {
     const QString utility = AppFolders::appFile(UtilityFileName);
     if (!QFileInfo::exists(utility)) {
-        if (Msg::informationQuestion(parent, "업데이트 유틸리티가 없습니다.\r\r유틸리티를 다운로드 할까요?")) {
+        if (Msg::informationQuestion(parent,
+                                     "업데이트 유틸리티가 없습니다.\r\r유틸리티를 다운로드 할까요?")) {
             TFrmDownload down(parent);
             down.exec();
         }

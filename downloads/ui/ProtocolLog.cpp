@@ -17,17 +17,16 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
         painter->fillRect(option.rect, selected ? QColor(10, 95, 137) : option.palette.base().color());
-        painter->setPen(selected                            ? QColor(Qt::white)
+        painter->setPen(selected                        ? QColor(Qt::white)
                         : ProtocolLog::isSentLine(text) ? QColor(Qt::red)
-                                                            : QColor(Qt::blue));
+                                                        : QColor(Qt::blue));
         painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->restore();
     }
 };
 } // namespace
 
-ProtocolLog::ProtocolLog(QWidget *parent)
-    : QListWidget(parent)
+ProtocolLog::ProtocolLog(QWidget *parent) : QListWidget(parent)
 {
     setObjectName("DebugListBox");
     setAccessibleName("통신 기록");

@@ -30,7 +30,8 @@ bool TFrmZipcodeDownload::keep(const QList<QByteArray> &bodies)
         return false;
     }
     Msg::information(this, "Status Message",
-                     DownloadedText + "\r" + QString("우편번호 %1개").arg(QLocale(QLocale::Korean).toString(rows.size())));
+                     DownloadedText + "\r" +
+                         QString("우편번호 %1개").arg(QLocale(QLocale::Korean).toString(rows.size())));
     return true;
 }
 

@@ -88,10 +88,10 @@ private slots:
                                << "Download Speed 1.00 KB/s; 남은 시간 :  1: 2: 5";
         QTest::newRow("truncated") << qint64(3072) << qint64(3072 + 10752) << 1.0
                                    << "Download Speed 3.00 KB/s; 남은 시간 :  0: 0: 3";
-        QTest::newRow("speed rounded") << qint64(1000) << qint64(1000) << 3.0
-                                       << "Download Speed 0.33 KB/s; 남은 시간 :  0: 0: 0";
-        QTest::newRow("past an old maximum") << qint64(2048) << qint64(100) << 2.0
-                                             << "Download Speed 1.00 KB/s; 남은 시간 :  0: 0: 0";
+        QTest::newRow("speed rounded")
+            << qint64(1000) << qint64(1000) << 3.0 << "Download Speed 0.33 KB/s; 남은 시간 :  0: 0: 0";
+        QTest::newRow("past an old maximum")
+            << qint64(2048) << qint64(100) << 2.0 << "Download Speed 1.00 KB/s; 남은 시간 :  0: 0: 0";
         QTest::newRow("two-digit parts") << qint64(1024) << qint64(1024 + 1024 * 45296) << 1.0
                                          << "Download Speed 1.00 KB/s; 남은 시간 : 12:34:56";
     }
@@ -110,12 +110,18 @@ private slots:
         QTest::addColumn<QString>("server"); // empty: refused
         QTest::newRow("http with port") << "http://downloads.club.kr:8080"
                                         << "http://downloads.club.kr:8080";
-        QTest::newRow("https") << " https://dl.club.kr " << "https://dl.club.kr";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no scheme") << "downloads.club.kr" << "";
-        QTest::newRow("ftp") << "ftp://downloads.club.kr" << "";
-        QTest::newRow("file") << "file:///etc/passwd" << "";
-        QTest::newRow("no host") << "http://" << "";
+        QTest::newRow("https") << " https://dl.club.kr "
+                               << "https://dl.club.kr";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no scheme") << "downloads.club.kr"
+                                   << "";
+        QTest::newRow("ftp") << "ftp://downloads.club.kr"
+                             << "";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("no host") << "http://"
+                                 << "";
     }
     void serverSetting()
     {
@@ -144,7 +150,8 @@ private slots:
 
     void protocolBlocksSplitAtCarriageReturns()
     {
-        QCOMPARE(protocolLines("GET / HTTP/1.1\r\nHost: a\r\n\r\n"), (QStringList{"GET / HTTP/1.1", "Host: a"}));
+        QCOMPARE(protocolLines("GET / HTTP/1.1\r\nHost: a\r\n\r\n"),
+                 (QStringList{"GET / HTTP/1.1", "Host: a"}));
         QCOMPARE(protocolLines("a\rb\r\nc"), (QStringList{"a", "b", "c"}));
         QCOMPARE(protocolLines("a\r\r\nb"), (QStringList{"a", "", "b"}));
     }
@@ -152,21 +159,22 @@ private slots:
     void zipcodeFile_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("rows");     // -1: refused
+        QTest::addColumn<int>("rows");      // -1: refused
         QTest::addColumn<QString>("fault"); // in the error when refused
         const QByteArray header = "zipcode,sido,gugun,dong,ri,bunji,iland,abulk\n";
         QTest::newRow("two rows, CRLF, BOM")
             << "\xEF\xBB\xBF" + QByteArray(header).replace("\n", "\r\n") +
                    "135-080,서울,강남구,역삼동,,,,\r\n135-081,서울,강남구,역삼1동,,1~10,,\r\n"
             << 2 << "";
-        QTest::newRow("quoted comma") << header + "100-011,서울,중구,\"충무로1가\",,\"1,2\",,\"A \"\"동\"\"\"\n" << 1
-                                      << "";
+        QTest::newRow("quoted comma")
+            << header + "100-011,서울,중구,\"충무로1가\",,\"1,2\",,\"A \"\"동\"\"\"\n"
+            << 1 << "";
         QTest::newRow("wrong header") << QByteArray("zip,sido\n100-011,서울\n") << -1 << "1번째 줄";
-        QTest::newRow("missing field") << header + "100-011,서울,중구,충무로1가,,,,\n100-012,서울,중구\n" << -1
-                                       << "3번째 줄";
+        QTest::newRow("missing field") << header + "100-011,서울,중구,충무로1가,,,,\n100-012,서울,중구\n"
+                                       << -1 << "3번째 줄";
         QTest::newRow("extra field") << header + "100-011,서울,중구,충무로1가,,,,,x\n" << -1 << "2번째 줄";
-        QTest::newRow("bad UTF-8") << header + "100-011,\xBC\xAD\xBF\xEF,중구,충무로1가,,,,\n" << -1
-                                   << "2번째 줄";
+        QTest::newRow("bad UTF-8") << header + "100-011,\xBC\xAD\xBF\xEF,중구,충무로1가,,,,\n"
+                                   << -1 << "2번째 줄";
         QTest::newRow("open quote") << header + "100-011,\"서울,중구,충무로1가,,,,\n" << -1 << "2번째 줄";
         QTest::newRow("header only") << header << -1 << "없습니다";
         QTest::newRow("empty") << QByteArray() << -1 << "1번째 줄";
@@ -263,8 +271,8 @@ private slots:
         QVERIFY(keygen.waitForFinished());
         QCOMPARE(keygen.exitCode(), 0);
         const QString secret = dir.filePath("keys/release-secret.pem");
-        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                          QFile::WriteOther | QFile::ExeOther;
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFile::permissions(secret) & (others | QFile::ReadOwner), QFile::ReadOwner); // mode 600
         QByteArray publicKey;
         const QString list = readAll(dir.filePath("keys/release-public-key.txt"));
@@ -302,10 +310,12 @@ private slots:
         QVERIFY(!(QFile::permissions(utility + ".sig") & QFile::ExeOwner));
 
         // The second cannot be written: the first keeps its old content.
-        QVERIFY(!writeTargetFiles({{utility, "newer", true}, {dir.filePath("missing/x.sig"), "sig"}}, &error));
+        QVERIFY(
+            !writeTargetFiles({{utility, "newer", true}, {dir.filePath("missing/x.sig"), "sig"}}, &error));
         QVERIFY(error.contains("missing/x.sig"));
         QCOMPARE(readAll(utility), "new");
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"kinetrum-update", "kinetrum-update.sig"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{"kinetrum-update", "kinetrum-update.sig"}));
     }
 
     void fileDownload_data()
@@ -332,8 +342,9 @@ private slots:
         cut.body = body.left(1000);
         cut.announcedLength = body.size();
         server.serve("/cut", cut);
-        const QUrl url = path.isEmpty() ? QUrl(QString("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()))
-                                        : QUrl(server.url());
+        const QUrl url = path.isEmpty()
+                             ? QUrl(QString("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()))
+                             : QUrl(server.url());
 
         FileDownload download;
         QSignalSpy finished(&download, &FileDownload::finished);
@@ -357,7 +368,8 @@ private slots:
         QVERIFY(request.contains("Accept: text/html, */*"));
         QVERIFY(request.contains("User-Agent: " + FileDownload::userAgent()));
         QVERIFY(FileDownload::userAgent().startsWith("Kinetrum/3."));
-        QVERIFY(statuses.contains(QVariantList{QString("Connecting to 127.0.0.1:%1.").arg(server.serverPort())}));
+        QVERIFY(
+            statuses.contains(QVariantList{QString("Connecting to 127.0.0.1:%1.").arg(server.serverPort())}));
         const QStringList sentLines = sent.first()[0].toStringList();
         QCOMPARE(sentLines.first(), "GET " + path + " HTTP/1.1");
         QVERIFY(sentLines.contains("User-Agent: " + FileDownload::userAgent()));

@@ -1,3 +1,4 @@
+#include "app/core/FreeQuery.h"
 #include "app/core/TDm.h"
 #include "downloads/core/FileDownload.h"
 #include "downloads/ui/ProtocolLog.h"
@@ -5,7 +6,6 @@
 #include "downloads/ui/TFrmHelpDown.h"
 #include "downloads/ui/TFrmZipcodeDownload.h"
 #include "members/core/PostalLookup.h"
-#include "app/core/FreeQuery.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
@@ -112,10 +112,15 @@ private slots:
         QTest::addColumn<QString>("path"); // what the server does with the help file
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "missing" << "Status Message" << Missing;
-        QTest::newRow("redirect") << "redirect" << "Exception!" << "HTTP/1.1 302 Found";
-        QTest::newRow("refused") << "refused" << "Status Message" << Missing;
-        QTest::newRow("cut") << "cut" << "Status Message" << Missing;
+        QTest::newRow("missing") << "missing"
+                                 << "Status Message" << Missing;
+        QTest::newRow("redirect") << "redirect"
+                                  << "Exception!"
+                                  << "HTTP/1.1 302 Found";
+        QTest::newRow("refused") << "refused"
+                                 << "Status Message" << Missing;
+        QTest::newRow("cut") << "cut"
+                             << "Status Message" << Missing;
     }
     void failuresWriteNothing()
     {
@@ -215,7 +220,8 @@ private slots:
         TDm *dm = dir.openDm();
         HttpTestServer server;
         pointAt(dir, server.url());
-        QVERIFY(QSqlQuery(dm->Database).exec("INSERT INTO Zipcode (Zipcode, Dong) VALUES ('999-999', '옛동')"));
+        QVERIFY(
+            QSqlQuery(dm->Database).exec("INSERT INTO Zipcode (Zipcode, Dong) VALUES ('999-999', '옛동')"));
         ScriptedMessages messages;
 
         const QByteArray good = ZipcodeHeader + "135-080,서울,강남구,역삼동,,,,\n"

@@ -89,7 +89,8 @@ void HttpTestServer::answer(QTcpSocket *socket)
         // A second piece after a pause: a client reports progress at most every 100 ms.
         const qsizetype half = response.body.size() / 2;
         socket->write(response.body.left(half));
-        QTimer::singleShot(300, socket, [socket, more = response.body.mid(half, 1000)] { socket->write(more); });
+        QTimer::singleShot(300, socket,
+                           [socket, more = response.body.mid(half, 1000)] { socket->write(more); });
         return;
     }
     socket->write(response.body);

@@ -199,6 +199,7 @@ private slots:
         slow.body = QByteArray(100000, 'p');
         slow.stall = true;
         server.serve("/help/kinetrum-help.pdf", slow);
+        const QStringList before = appFiles(dir);
         ScriptedMessages messages;
         TFrmHelpDown window;
         window.show();
@@ -211,7 +212,7 @@ private slots:
         QVERIFY(!window.isDownloading());
         QTest::qWait(100);
         QVERIFY(messages.shown.isEmpty());
-        QCOMPARE(appFiles(dir), QStringList{"Kinetrum.ini"});
+        QCOMPARE(appFiles(dir), before);
     }
 
     void zipcodesReplacedAndFoundAtOnce()

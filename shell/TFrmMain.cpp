@@ -13,6 +13,7 @@
 #include "app/ui/TFrmAutoBackup.h"
 #include "app/ui/TFrmLogIn.h"
 #include "cashbook/ui/MenuScreens.h"
+#include "downloads/ui/MenuScreens.h"
 #include "members/core/MemberStatus.h"
 #include "members/ui/MenuScreens.h"
 #include "reports/core/ReportCatalogue.h"
@@ -41,6 +42,7 @@ TFrmMain::TFrmMain()
     members::registerScreens(m_screens);
     cashbook::registerScreens(m_screens);
     reports::registerScreens(m_screens);
+    downloads::registerScreens(m_screens);
     m_screens.add("menuLogOff", [this](QWidget *) { menuLogOffClick(); });
     m_screens.add("menuQuit", [this](QWidget *) { menuQuitClick(); });
     m_background = backgroundPicture();

@@ -89,6 +89,11 @@ void Msg::information(QWidget *parent, const QString &text)
     g_backend->show(parent, MessageBackend::Kind::Information, text);
 }
 
+void Msg::information(QWidget *parent, const QString &title, const QString &text)
+{
+    g_backend->showTitled(parent, MessageBackend::Kind::Information, title, text);
+}
+
 void Msg::warning(QWidget *parent, const QString &text)
 {
     g_backend->show(parent, MessageBackend::Kind::Warning, text);
@@ -107,6 +112,11 @@ void Msg::error(QWidget *parent, const QString &title, const QString &text)
 bool Msg::question(QWidget *parent, const QString &text)
 {
     return g_backend->ask(parent, MessageBackend::Kind::Confirmation, text);
+}
+
+bool Msg::informationQuestion(QWidget *parent, const QString &text)
+{
+    return g_backend->ask(parent, MessageBackend::Kind::Information, text);
 }
 
 bool Msg::warningQuestion(QWidget *parent, const QString &text)

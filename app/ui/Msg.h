@@ -44,10 +44,12 @@ public:
 
 namespace Msg {
 void information(QWidget *parent, const QString &text);
+void information(QWidget *parent, const QString &title, const QString &text);
 void warning(QWidget *parent, const QString &text);
 void error(QWidget *parent, const QString &text);
 void error(QWidget *parent, const QString &title, const QString &text);
 bool question(QWidget *parent, const QString &text);
+bool informationQuestion(QWidget *parent, const QString &text);
 bool warningQuestion(QWidget *parent, const QString &text);
 bool input(QWidget *parent, const QString &caption, const QString &prompt, QString *text);
 bool chooseFile(QWidget *parent, const QString &caption, QString *path, const QString &filter = {});

@@ -43,6 +43,8 @@ DownloadWindow::DownloadWindow(const QString &caption, const QStringList &server
     statusText = new QLabel(bar);
     statusText->setObjectName("statusText");
     statusText->setAccessibleName("상태");
+    // The panels stand on the picture: their own background keeps the texts readable.
+    bar->setAutoFillBackground(true);
     for (QLabel *panel : {statusCaption, statusText})
         panel->setFrameShape(QFrame::StyledPanel);
     bar->addWidget(statusCaption);

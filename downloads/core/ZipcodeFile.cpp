@@ -1,5 +1,6 @@
 #include "downloads/core/ZipcodeFile.h"
 
+#include "app/core/Schema.h"
 #include "app/core/SqlStatement.h"
 #include "app/core/Transaction.h"
 
@@ -51,6 +52,27 @@ bool splitFields(const QString &line, QStringList *fields)
     return !quoted;
 }
 
+// The table's fields in the file's column order.
+QList<const FieldDef *> fileColumns()
+{
+    const TableDef *table = Schema::find("Zipcode");
+    QList<const FieldDef *> columns;
+    for (const QString &name : QString(ZipcodeHeader).split(','))
+        columns << table->field(name);
+    return columns;
+}
+
+// The first field longer than the table holds, in the operator's words; empty when all fit.
+QString overWidth(const QStringList &fields, const QList<const FieldDef *> &columns)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const FieldDef *field = columns.at(i);
+        if (field && field->width > 0 && fields.at(i).size() > field->width)
+            return QString("'%1' 항목은 %2자까지입니다.").arg(field->label).arg(field->width);
+    }
+    return {};
+}
+
 QVariant stored(const QString &value)
 {
     return value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value);
@@ -63,6 +85,7 @@ bool readZipcodeFile(const QByteArray &bytes, QList<ZipcodeRow> *rows, QString *
     if (!lines.isEmpty() && lines.first().startsWith("\xEF\xBB\xBF"))
         lines.first().remove(0, 3);
     QList<ZipcodeRow> read;
+    const QList<const FieldDef *> columns = fileColumns();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int number = int(i) + 1;
         QByteArray raw = lines.at(i);
@@ -91,6 +114,11 @@ bool readZipcodeFile(const QByteArray &bytes, QList<ZipcodeRow> *rows, QString *
         if (f.size() != FieldCount) {
             *error = lineError(number,
                                QString("항목이 %1개입니다. %2개여야 합니다.").arg(f.size()).arg(FieldCount));
+            return false;
+        }
+        // Checked here, so no back end cuts a text or refuses the file halfway through.
+        if (const QString tooLong = overWidth(f, columns); !tooLong.isEmpty()) {
+            *error = lineError(number, tooLong);
             return false;
         }
         read.append({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});

@@ -176,6 +176,8 @@ private slots:
         QTest::newRow("bad UTF-8") << header + "100-011,\xBC\xAD\xBF\xEF,중구,충무로1가,,,,\n"
                                    << -1 << "2번째 줄";
         QTest::newRow("open quote") << header + "100-011,\"서울,중구,충무로1가,,,,\n" << -1 << "2번째 줄";
+        QTest::newRow("wider than the table") << header + "100-011,서울특별시청,중구,충무로1가,,,,\n"
+                                              << -1 << "'시도' 항목은 4자까지";
         QTest::newRow("header only") << header << -1 << "없습니다";
         QTest::newRow("empty") << QByteArray() << -1 << "1번째 줄";
     }

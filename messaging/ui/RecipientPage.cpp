@@ -67,7 +67,8 @@ RecipientPage::RecipientPage(QWidget *parent) : QWidget(parent)
     // Space ticks or clears the row wherever the cursor is in it; Tab leaves
     // the grid, so Ctrl+Tab reaches the pages.
     AdvGrid->setTabKeyNavigation(false);
-    KeyboardFilter::installKeys(AdvGrid, {{Qt::Key_Space, [this] { toggleCurrentRow(); }}});
+    KeyboardFilter::installKeys(
+        AdvGrid, {{Qt::Key_Space, [this] { m_model->toggle(AdvGrid->currentIndex().row()); }}});
 
     connect(btnReadList, &QPushButton::clicked, this, &RecipientPage::readMailingList);
     connect(btnTickAll, &QPushButton::clicked, this, [this] { m_model->setAllTicked(true); });
@@ -94,18 +95,8 @@ void RecipientPage::readMailingList()
             ProgressBar1->setValue(row + 1);
         }
     }
-    m_model->setRecipients(recipients);
+    m_model->setRows(recipients);
     showCount(int(recipients.size()));
-}
-
-void RecipientPage::toggleCurrentRow()
-{
-    const int row = AdvGrid->currentIndex().row();
-    if (row < 0)
-        return;
-    const QModelIndex tick = m_model->index(row, RecipientModel::TickColumn);
-    const bool ticked = tick.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    m_model->setData(tick, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 void RecipientPage::showCount(int count)

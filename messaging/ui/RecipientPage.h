@@ -32,8 +32,6 @@ public:
     void showCount(int count);
 
 private:
-    void toggleCurrentRow();
-
     RecipientModel *m_model = nullptr;
 };
 

@@ -245,7 +245,7 @@ void TFrmEmail::btnReadClick()
             ProgressBar1->setValue(row + 1);
         }
     }
-    recipientPage->model()->setRecipients(recipients);
+    recipientPage->model()->setRows(recipients);
     dspSu->setText(formatAmount(double(recipients.size())));
 }
 

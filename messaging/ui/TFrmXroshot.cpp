@@ -226,7 +226,7 @@ void TFrmXroshot::BindBtnClick()
 
 int TFrmXroshot::BuildSendBatches(MessageKind kind)
 {
-    m_batches = buildSendBatches(recipientPage->model()->recipients(), kind, voicePage->firstNumber());
+    m_batches = buildSendBatches(recipientPage->model()->rows(), kind, voicePage->firstNumber());
     if (m_batches.overflow) {
         Msg::warning(this,
                      "동시 전송할 인원수가 허용범위를 초과하였습니다.\r\r분할하여 발송하시기 바랍니다.");

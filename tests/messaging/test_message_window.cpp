@@ -431,7 +431,7 @@ private slots:
         auto window = readyWindow();
         const auto ticked = [&window] {
             QList<bool> ticks;
-            for (const Recipient &recipient : window->recipientPage->model()->recipients())
+            for (const Recipient &recipient : window->recipientPage->model()->rows())
                 ticks << recipient.ticked;
             return ticks;
         };

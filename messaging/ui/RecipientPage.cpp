@@ -1,9 +1,9 @@
 #include "messaging/ui/RecipientPage.h"
 
 #include "app/core/Amounts.h"
-#include "app/core/TDm.h"
 #include "app/ui/KeyboardFilter.h"
 #include "messaging/core/Recipients.h"
+#include "messaging/ui/MailingListRows.h"
 #include "messaging/ui/RecipientModel.h"
 
 #include <QHBoxLayout>
@@ -78,23 +78,13 @@ RecipientPage::RecipientPage(QWidget *parent) : QWidget(parent)
 void RecipientPage::readMailingList()
 {
     QList<Recipient> recipients;
-    QueryModel *members = Dm ? Dm->DmQuery->model() : nullptr;
-    if (members) {
-        while (members->canFetchMore())
-            members->fetchMore();
-        const int count = members->rowCount();
-        ProgressBar1->setRange(0, std::max(count, 1));
-        ProgressBar1->setValue(0);
-        for (int row = 0; row < count; ++row) {
-            const QSqlRecord record = members->record(row);
-            const auto recipient =
-                recipientFromRow(record.value("Name").toString(), record.value("tel1").toString(),
-                                 record.value("handphone").toString());
-            if (recipient)
-                recipients.append(*recipient);
-            ProgressBar1->setValue(row + 1);
-        }
-    }
+    forEachMailingRow(ProgressBar1, [&](const QSqlRecord &record) {
+        const auto recipient =
+            recipientFromRow(record.value("Name").toString(), record.value("tel1").toString(),
+                             record.value("handphone").toString());
+        if (recipient)
+            recipients.append(*recipient);
+    });
     m_model->setRows(recipients);
     showCount(int(recipients.size()));
 }

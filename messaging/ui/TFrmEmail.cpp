@@ -9,6 +9,7 @@
 #include "messaging/ui/MailRecipientModel.h"
 #include "messaging/ui/MailRecipientPage.h"
 #include "messaging/ui/MailSlotList.h"
+#include "messaging/ui/MailingListRows.h"
 #include "messaging/ui/PageBoxes.h"
 
 #include <QComboBox>
@@ -228,23 +229,13 @@ bool TFrmEmail::isSending() const
 void TFrmEmail::btnReadClick()
 {
     QList<MailRecipient> recipients;
-    QueryModel *members = Dm ? Dm->DmQuery->model() : nullptr;
-    if (members) {
-        while (members->canFetchMore())
-            members->fetchMore();
-        const int count = members->rowCount();
-        ProgressBar1->setRange(0, std::max(count, 1));
-        ProgressBar1->setValue(0);
-        for (int row = 0; row < count; ++row) {
-            const QSqlRecord record = members->record(row);
-            const QString address = record.value("email").toString();
-            if (isWellFormedEmail(address)) {
-                const QString name = record.value("name").toString();
-                recipients.append({name.isEmpty() ? "없음" : name, address});
-            }
-            ProgressBar1->setValue(row + 1);
+    forEachMailingRow(ProgressBar1, [&](const QSqlRecord &record) {
+        const QString address = record.value("email").toString();
+        if (isWellFormedEmail(address)) {
+            const QString name = record.value("name").toString();
+            recipients.append({name.isEmpty() ? "없음" : name, address});
         }
-    }
+    });
     recipientPage->model()->setRows(recipients);
     dspSu->setText(formatAmount(double(recipients.size())));
 }

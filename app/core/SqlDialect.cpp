@@ -112,6 +112,12 @@ QString SqlDialect::beginSql(const QSqlDatabase &db)
     return isPostgres(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString SqlDialect::beginSnapshotSql(const QSqlDatabase &db)
+{
+    // SQLite's read transaction is a snapshot already; a server's READ COMMITTED is one per statement.
+    return isPostgres(db) ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") : QStringLiteral("BEGIN");
+}
+
 bool SqlDialect::isBusy(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();

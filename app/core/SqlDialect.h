@@ -37,6 +37,8 @@ QString containsSql(const QSqlDatabase &db, const QString &column, const QString
 QString containsPattern(const QString &text);
 
 QString beginSql(const QSqlDatabase &db);
+// A read transaction in which every statement sees the data as of its first one.
+QString beginSnapshotSql(const QSqlDatabase &db);
 // Another desk holds what this statement waited for.
 bool isBusy(const QSqlError &error);
 // A unique index refused the row.

@@ -7,13 +7,15 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 using namespace app;
 
@@ -33,15 +35,6 @@ constexpr std::array<Format, 5> Formats{{
     {"Microsoft Excel Workbook (*.xlsx)", "xlsx"},
 }};
 
-enum FilterIndex
-{
-    TextIndex = 1,
-    CsvIndex,
-    HtmlIndex,
-    RtfIndex,
-    WorkbookIndex
-};
-
 // Excel and LibreOffice take UTF-8 text files for UTF-8 only with the mark.
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 
@@ -59,14 +52,27 @@ bool isNumber(const ExportTable &table, int column, const QVariant &value)
     return ok;
 }
 
-// Numbers without thousands separators, so spreadsheets read them as numbers;
-// dates in the YYYY-MM-DD form the desk shows.
+// The shortest digits that read back as the same number, without exponent or
+// thousands separators, so spreadsheets take them as numbers; a whole number
+// without ".0", and a stored integer exact even past a double's 53 bits.
+QString numberText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QString::number(value.toULongLong());
+    default: return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    }
+}
+
+// Dates in the YYYY-MM-DD form the desk shows.
 QString cellText(const ExportTable &table, int column, const QVariant &value)
 {
     if (value.isNull())
         return {};
     if (isNumber(table, column, value))
-        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return numberText(value);
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().toString(Qt::ISODate);
     if (value.typeId() == QMetaType::QDateTime)
@@ -203,15 +209,15 @@ bool writeDocument(const ExportTable &table, int filterIndex, QIODevice *file, Q
     QByteArray start;
     RowWriter writeRow = nullptr;
     switch (filterIndex) {
-    case TextIndex:
+    case TextFilter:
         start = ByteOrderMark;
         writeRow = textRow;
         break;
-    case CsvIndex:
+    case CsvFilter:
         start = ByteOrderMark;
         writeRow = csvRow;
         break;
-    case HtmlIndex:
+    case HtmlFilter:
         start = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n</head>\n<body>\n"
                 "<table border=\"1\">\n";
         writeRow = htmlRow;
@@ -246,94 +252,10 @@ bool writeDocument(const ExportTable &table, int filterIndex, QIODevice *file, Q
         reason);
     if (!rowsWritten)
         return false;
-    if (filterIndex == HtmlIndex)
+    if (filterIndex == HtmlFilter)
         return put("</table>\n</body>\n</html>\n");
-    if (filterIndex == RtfIndex)
+    if (filterIndex == RtfFilter)
         return put("}\n");
-    return true;
-}
-
-struct WorkbookCloser
-{
-    void operator()(lxw_workbook *workbook) const { workbook_close(workbook); }
-};
-
-bool writeWorkbook(const ExportTable &table, const QString &path, QString *reason)
-{
-    // Rows go to the sheet's file as they are written, so a large table needs little memory.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = const_cast<char *>(folder.constData());
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-        workbook_new_opt(QFile::encodeName(path).constData(), &options));
-    lxw_worksheet *sheet = workbook ? workbook_add_worksheet(workbook.get(), nullptr) : nullptr;
-    if (!sheet) {
-        *reason = QStringLiteral("libxlsxwriter could not start the workbook.");
-        return false;
-    }
-    lxw_format *bold = workbook_add_format(workbook.get());
-    format_set_bold(bold);
-
-    lxw_error result = LXW_NO_ERROR;
-    for (qsizetype column = 0; column < table.titles.size() && !result; ++column)
-        result = worksheet_write_string(sheet, 0, lxw_col_t(column),
-                                        table.titles.at(column).toUtf8().constData(), bold);
-    lxw_row_t sheetRow = 0;
-    const bool rowsWritten = forEachRow(
-        table,
-        [&](const QVariantList &values) {
-            ++sheetRow;
-            for (qsizetype column = 0; column < table.titles.size() && !result; ++column) {
-                const QVariant value = values.value(column);
-                const auto sheetColumn = lxw_col_t(column);
-                if (isNumber(table, int(column), value)) {
-                    result = worksheet_write_number(sheet, sheetRow, sheetColumn, value.toDouble(), nullptr);
-                } else {
-                    const QString text = cellText(table, int(column), value);
-                    if (!text.isEmpty())
-                        result = worksheet_write_string(sheet, sheetRow, sheetColumn,
-                                                        text.toUtf8().constData(), nullptr);
-                }
-            }
-            return !result;
-        },
-        reason);
-    if (!rowsWritten && !result)
-        return false;
-    if (!result)
-        result = workbook_close(workbook.release());
-    if (result) {
-        *reason = QString::fromUtf8(lxw_strerror(result));
-        return false;
-    }
-    return true;
-}
-
-// The workbook is made in a folder of its own and then copied into the file,
-// which appears only once it is complete.
-bool copyWorkbook(const ExportTable &table, QIODevice *file, QString *reason)
-{
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        *reason = folder.errorString();
-        return false;
-    }
-    const QString path = folder.filePath(QStringLiteral("export.xlsx"));
-    if (!writeWorkbook(table, path, reason))
-        return false;
-    QFile written(path);
-    if (!written.open(QIODevice::ReadOnly)) {
-        *reason = written.errorString();
-        return false;
-    }
-    while (!written.atEnd()) {
-        const QByteArray block = written.read(1 << 20);
-        if (file->write(block) != block.size()) {
-            *reason = file->errorString();
-            return false;
-        }
-    }
     return true;
 }
 
@@ -368,18 +290,159 @@ bool app::exportTable(const ExportTable &table, int filterIndex, const QString &
         *error = failure(fileName, QStringLiteral("알 수 없는 파일 형식입니다."));
         return false;
     }
+    if (filterIndex == WorkbookFilter) {
+        ExportWorkbook workbook(fileName);
+        return workbook.addSheets(QStringLiteral("Sheet1"), table, ExcelSheetRows, error) &&
+               workbook.finish(error);
+    }
     QSaveFile file(fileName);
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         *error = failure(fileName, file.errorString());
         return false;
     }
-    const bool written = filterIndex == WorkbookIndex ? copyWorkbook(table, &file, &reason)
-                                                      : writeDocument(table, filterIndex, &file, &reason);
+    const bool written = writeDocument(table, filterIndex, &file, &reason);
     if (!written || !file.commit()) {
         file.cancelWriting();
         *error = failure(fileName, reason.isEmpty() ? file.errorString() : reason);
         return false;
     }
+    return true;
+}
+
+struct app::ExportWorkbook::State
+{
+    QString fileName;
+    QString partName; // the workbook while it is written
+    QByteArray folder;
+    lxw_workbook *workbook = nullptr;
+    lxw_format *heading = nullptr;
+    QString startError;
+
+    // The reason given, else that of libxlsxwriter's result.
+    bool failed(lxw_error result, const QString &reason, QString *error) const
+    {
+        *error = failure(fileName, reason.isEmpty() ? QString::fromUtf8(lxw_strerror(result)) : reason);
+        return false;
+    }
+};
+
+app::ExportWorkbook::ExportWorkbook(const QString &fileName) : m_state(std::make_unique<State>())
+{
+    State &s = *m_state;
+    s.fileName = fileName;
+    const QFileInfo target(fileName);
+    s.folder = QFile::encodeName(target.absolutePath());
+    // Beside the target, so that the finished workbook is renamed, not copied, into place.
+    QTemporaryFile part(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+    part.setAutoRemove(false);
+    if (!part.open()) {
+        s.startError = part.errorString();
+        return;
+    }
+    s.partName = part.fileName();
+    part.close();
+    // Rows go to the sheets' files as they are written, so a large table needs little memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = s.folder.data();
+    s.workbook = workbook_new_opt(QFile::encodeName(s.partName).constData(), &options);
+    if (!s.workbook) {
+        s.startError = QStringLiteral("libxlsxwriter could not start the workbook.");
+        return;
+    }
+    s.heading = workbook_add_format(s.workbook);
+    format_set_bold(s.heading);
+}
+
+app::ExportWorkbook::~ExportWorkbook()
+{
+    if (m_state->workbook)
+        lxw_workbook_free(m_state->workbook);
+    if (!m_state->partName.isEmpty())
+        QFile::remove(m_state->partName);
+}
+
+bool app::ExportWorkbook::addSheets(const QString &name, const ExportTable &table, qint64 sheetRows,
+                                    QString *error)
+{
+    State &s = *m_state;
+    if (!s.workbook) {
+        *error = failure(s.fileName, s.startError);
+        return false;
+    }
+    lxw_worksheet *sheet = nullptr;
+    lxw_row_t sheetRow = 0;
+    int sheetCount = 0;
+    lxw_error result = LXW_NO_ERROR;
+    QString reason;
+    // A new sheet headed by the titles; the next row goes below them.
+    const auto startSheet = [&] {
+        ++sheetCount;
+        const QString sheetName =
+            sheetCount == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(sheetCount);
+        sheet = workbook_add_worksheet(s.workbook, sheetName.toUtf8().constData());
+        if (!sheet) {
+            reason = QStringLiteral("시트를 만들 수 없습니다: %1").arg(sheetName);
+            return false;
+        }
+        for (qsizetype column = 0; column < table.titles.size() && !result; ++column)
+            result = worksheet_write_string(sheet, 0, lxw_col_t(column),
+                                            table.titles.at(column).toUtf8().constData(), s.heading);
+        sheetRow = 0;
+        return !result;
+    };
+    bool written = startSheet();
+    written =
+        written && forEachRow(
+                       table,
+                       [&](const QVariantList &values) {
+                           if (qint64(sheetRow) + 1 >= sheetRows && !startSheet())
+                               return false;
+                           ++sheetRow;
+                           for (qsizetype column = 0; column < table.titles.size() && !result; ++column) {
+                               const QVariant value = values.value(column);
+                               const auto sheetColumn = lxw_col_t(column);
+                               if (isNumber(table, int(column), value)) {
+                                   result = worksheet_write_number(sheet, sheetRow, sheetColumn,
+                                                                   value.toDouble(), nullptr);
+                               } else {
+                                   const QString text = cellText(table, int(column), value);
+                                   if (!text.isEmpty())
+                                       result = worksheet_write_string(sheet, sheetRow, sheetColumn,
+                                                                       text.toUtf8().constData(), nullptr);
+                               }
+                           }
+                           return !result;
+                       },
+                       &reason);
+    if (!written)
+        return s.failed(result, reason, error);
+    return true;
+}
+
+bool app::ExportWorkbook::finish(QString *error)
+{
+    State &s = *m_state;
+    if (!s.workbook) {
+        *error = failure(s.fileName, s.startError);
+        return false;
+    }
+    const lxw_error result = workbook_close(s.workbook);
+    s.workbook = nullptr;
+    if (result)
+        return s.failed(result, {}, error);
+    // The part was made readable by its owner only; a workbook is an ordinary file.
+    const QFileInfo target(s.fileName);
+    QFile::setPermissions(s.partName, target.exists() ? target.permissions()
+                                                      : QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ReadGroup | QFile::ReadOther);
+    // rename() replaces an older file in one step.
+    if (std::rename(QFile::encodeName(s.partName).constData(), QFile::encodeName(s.fileName).constData()) !=
+        0) {
+        *error = failure(s.fileName, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    s.partName.clear();
     return true;
 }

@@ -6,8 +6,19 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace app {
+
+// The save dialog's formats by their filter index.
+enum ExportFilter
+{
+    TextFilter = 1,
+    CsvFilter,
+    HtmlFilter,
+    RtfFilter,
+    WorkbookFilter
+};
 
 // The rows a grid shows, in its visible columns and their order.
 struct ExportTable
@@ -34,5 +45,31 @@ QString exportFileName(const QString &chosenName, int filterIndex);
 // appears only complete: on any failure it is left as it was and the reason
 // is in *error.
 bool exportTable(const ExportTable &table, int filterIndex, const QString &fileName, QString *error);
+
+// The most rows, heading included, that a sheet of Excel holds.
+constexpr qint64 ExcelSheetRows = 1048576;
+
+// A workbook of one or more sheets, each written as its rows are read, so that
+// memory stays small whatever the size. It is made under a temporary name
+// beside fileName and appears there only when finish() succeeds; otherwise
+// nothing is left behind.
+class ExportWorkbook
+{
+public:
+    explicit ExportWorkbook(const QString &fileName);
+    ~ExportWorkbook();
+    ExportWorkbook(const ExportWorkbook &) = delete;
+    ExportWorkbook &operator=(const ExportWorkbook &) = delete;
+
+    // The table on the sheet `name`, headed by its titles; past sheetRows rows
+    // it goes on to "name (2)", "name (3)", ..., each headed again. Numbers
+    // are number cells, texts text cells, empty values no cell.
+    bool addSheets(const QString &name, const ExportTable &table, qint64 sheetRows, QString *error);
+    bool finish(QString *error);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace app

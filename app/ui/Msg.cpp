@@ -67,6 +67,15 @@ public:
         return true;
     }
 
+    bool chooseFolder(QWidget *parent, const QString &caption, QString *path) override
+    {
+        const QString chosen = QFileDialog::getExistingDirectory(parent, caption, *path);
+        if (chosen.isEmpty())
+            return false;
+        *path = chosen;
+        return true;
+    }
+
 private:
     static QMessageBox::Icon icon(Kind kind)
     {
@@ -138,6 +147,11 @@ bool Msg::chooseSaveFile(QWidget *parent, const QString &caption, const QStringL
                          int *filter)
 {
     return g_backend->chooseSaveFile(parent, caption, filters, path, filter);
+}
+
+bool Msg::chooseFolder(QWidget *parent, const QString &caption, QString *path)
+{
+    return g_backend->chooseFolder(parent, caption, path);
 }
 
 void Msg::setBackend(MessageBackend *backend)

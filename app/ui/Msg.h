@@ -40,6 +40,15 @@ public:
     // position in filters. False when the operator cancels.
     virtual bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters,
                                 QString *path, int *filter) = 0;
+    // A folder to write into, starting at *path; false when the operator
+    // cancels, as a backend without folders does.
+    virtual bool chooseFolder(QWidget *parent, const QString &caption, QString *path)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(caption);
+        Q_UNUSED(path);
+        return false;
+    }
 };
 
 namespace Msg {
@@ -55,6 +64,7 @@ bool input(QWidget *parent, const QString &caption, const QString &prompt, QStri
 bool chooseFile(QWidget *parent, const QString &caption, QString *path, const QString &filter = {});
 bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,
                     int *filter);
+bool chooseFolder(QWidget *parent, const QString &caption, QString *path);
 // Replaces the message boxes; nullptr restores them. Not owned.
 void setBackend(MessageBackend *backend);
 } // namespace Msg

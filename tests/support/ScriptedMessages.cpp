@@ -63,6 +63,19 @@ bool ScriptedMessages::chooseSaveFile(QWidget *, const QString &, const QStringL
     return true;
 }
 
+void ScriptedMessages::answerFolder(const QString &path)
+{
+    m_folders.enqueue(path);
+}
+
+bool ScriptedMessages::chooseFolder(QWidget *, const QString &, QString *path)
+{
+    if (m_folders.isEmpty())
+        return false;
+    *path = m_folders.dequeue();
+    return true;
+}
+
 void ScriptedMessages::show(QWidget *, Kind kind, const QString &text)
 {
     shown << text;

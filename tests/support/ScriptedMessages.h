@@ -20,6 +20,7 @@ public:
     void answerFile(const QString &path); // the next file choice; none scripted means Cancel
     // The next file to write: a name and the filter's position. None scripted means Cancel.
     void answerSaveFile(const QString &path, int filter);
+    void answerFolder(const QString &path); // the next folder choice; none scripted means Cancel
 
     QStringList shown;  // every message and question, in order
     QList<Kind> kinds;  // the kind of each
@@ -33,6 +34,7 @@ public:
     bool chooseFile(QWidget *parent, const QString &caption, const QString &filter, QString *path) override;
     bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &filters, QString *path,
                         int *filter) override;
+    bool chooseFolder(QWidget *parent, const QString &caption, QString *path) override;
 
     QString offeredSaveName; // the name the last file-to-write choice offered
     QString offeredFilter;   // the name filter of the last file choice
@@ -42,4 +44,5 @@ private:
     QQueue<std::pair<bool, QString>> m_inputs;
     QQueue<QString> m_files;
     QQueue<std::pair<QString, int>> m_saveFiles;
+    QQueue<QString> m_folders;
 };

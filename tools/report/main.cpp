@@ -1,10 +1,10 @@
-#include "ReadOnlyDatabase.h"
 #include "ReportOptions.h"
 #include "SqliteRows.h"
 
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
 #include "app/core/DatabaseAlias.h"
+#include "app/core/ReadOnlyDatabase.h"
 #include "app/core/TableExport.h"
 #include "reports/core/DailyRevenue.h"
 #include "reports/core/ReportQuery.h"

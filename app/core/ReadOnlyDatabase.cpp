@@ -1,4 +1,4 @@
-#include "ReadOnlyDatabase.h"
+#include "app/core/ReadOnlyDatabase.h"
 
 #include "app/core/DatabaseAlias.h"
 #include "app/core/Schema.h"
@@ -34,7 +34,7 @@ bool openSqliteFile(const QString &connectionName, const QString &file, QString 
 
 } // namespace
 
-bool openReadOnly(const QString &connectionName, const DatabaseAlias &alias, QString *error)
+bool app::openReadOnly(const QString &connectionName, const DatabaseAlias &alias, QString *error)
 {
     if (alias.backend == Backend::Sqlite) {
         if (!openSqliteFile(connectionName, SqlConnection::databaseFile(alias.path), error))

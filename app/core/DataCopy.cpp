@@ -176,9 +176,16 @@ bool copyTable(const QSqlDatabase &source, const QSqlDatabase &target, const Tab
     // The source's settings replace those a new database starts with.
     if (table.name == "Setup" && !run(q, "DELETE FROM " + Schema::sqlName(table.name), error))
         return false;
+    // An older club may repeat a value a unique index now guards (a member
+    // number, a code); as at a desk's upgrade, the data wins and the index stays
+    // plain until the repeat is put right.
+    const auto keptPlain = [&](const IndexDef &index) {
+        progress(QString("%1: some rows repeat a value of %2; the index %3 is kept without its unique guard.")
+                     .arg(table.name, index.parts.first().field, index.name));
+    };
     return TableLoad::dropUniqueIndexes(target, table, error) &&
            copyRows(source, target, table, fields, progress, error) &&
-           TableLoad::restoreUniqueIndexes(target, table, progress, error);
+           TableLoad::restoreUniqueIndexes(target, table, keptPlain, error);
 }
 
 bool copyTables(const QSqlDatabase &source, const QSqlDatabase &target, const DataCopy::Progress &progress,

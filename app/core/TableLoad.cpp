@@ -43,7 +43,7 @@ QList<IndexDef> uniqueIndexes(const TableDef &table)
 }
 
 bool restoreUniqueIndex(const QSqlDatabase &db, const TableDef &table, const IndexDef &index,
-                        const TableLoad::Note &note, QString *error)
+                        const TableLoad::KeptPlain &keptPlain, QString *error)
 {
     QSqlQuery q(db);
     if (!run(q, "SAVEPOINT unique_index", error))
@@ -52,8 +52,7 @@ bool restoreUniqueIndex(const QSqlDatabase &db, const TableDef &table, const Ind
         return run(q, "RELEASE SAVEPOINT unique_index", error);
     IndexDef plain = index;
     plain.unique = false;
-    note(QString("%1: some rows repeat a value of %2; the index %3 is kept without its unique guard.")
-             .arg(table.name, index.parts.first().field, index.name));
+    keptPlain(index);
     return run(q, "ROLLBACK TO SAVEPOINT unique_index", error) &&
            run(q, "RELEASE SAVEPOINT unique_index", error) &&
            run(q, Schema::createIndexSql(table, plain, SqlDialect::backendOf(db)), error);
@@ -133,11 +132,11 @@ bool TableLoad::dropUniqueIndexes(const QSqlDatabase &db, const TableDef &table,
     return true;
 }
 
-bool TableLoad::restoreUniqueIndexes(const QSqlDatabase &db, const TableDef &table, const Note &note,
+bool TableLoad::restoreUniqueIndexes(const QSqlDatabase &db, const TableDef &table, const KeptPlain &keptPlain,
                                      QString *error)
 {
     for (const IndexDef &index : uniqueIndexes(table))
-        if (!restoreUniqueIndex(db, table, index, note, error))
+        if (!restoreUniqueIndex(db, table, index, keptPlain, error))
             return false;
     return true;
 }

@@ -12,12 +12,14 @@ class QSqlQuery;
 
 namespace app {
 
+struct IndexDef;
 struct TableDef;
 
 // Filling a new database's tables with a club's rows, keys included: what
 // moving a data folder and importing the old program's tables share.
 namespace TableLoad {
-using Note = std::function<void(const QString &line)>;
+// A unique index the rows break, kept plain.
+using KeptPlain = std::function<void(const IndexDef &index)>;
 
 // Rows go in a batch to a statement: a server answers each statement once.
 class BatchInsert
@@ -56,8 +58,9 @@ bool filledTables(const QSqlDatabase &db, QStringList *filled, QString *error);
 // Unique indexes go before the rows and come back after them, so an older
 // club's repeated member number or code does not stop the load.
 bool dropUniqueIndexes(const QSqlDatabase &db, const TableDef &table, QString *error);
-// A repeat the data holds keeps the index plain, told through note.
-bool restoreUniqueIndexes(const QSqlDatabase &db, const TableDef &table, const Note &note, QString *error);
+// A repeat the data holds keeps the index plain, told through keptPlain.
+bool restoreUniqueIndexes(const QSqlDatabase &db, const TableDef &table, const KeptPlain &keptPlain,
+                          QString *error);
 } // namespace TableLoad
 
 } // namespace app

@@ -178,8 +178,9 @@ bool Import::openTables(const LegacySource &source, QString *error)
         const QString path = source.tableFile(def.fileName);
         if (path.isEmpty()) {
             if (def.name == MembersTable)
-                return fail(error, QString("%1 파일이 없습니다. 예전 프로그램의 자료 폴더가 아닙니다.")
-                                       .arg(def.fileName));
+                return fail(
+                    error,
+                    QString("%1 파일이 없습니다. 예전 프로그램의 자료 폴더가 아닙니다.").arg(def.fileName));
             m_report->notes << QString("%1(%2): 파일이 없어 건너뛰었습니다.").arg(def.title, def.fileName);
             m_report->tables << count;
             continue;
@@ -244,8 +245,8 @@ bool Import::adjustRow(LoadedTable &table, QVariantList *row, QString *error)
         return true;
     bool missing = false;
     QVariant newPath;
-    if (!m_photos->stage((*row)[gono].toString(), imgpath >= 0 ? (*row)[imgpath].toString() : QString(), &newPath,
-                         &missing, error))
+    if (!m_photos->stage((*row)[gono].toString(), imgpath >= 0 ? (*row)[imgpath].toString() : QString(),
+                         &newPath, &missing, error))
         return false;
     if (missing)
         m_report->photosMissing << (*row)[gono].toString();
@@ -306,8 +307,9 @@ bool Import::load(QString *error)
     if (!clearTables(db, error))
         return false;
     for (LoadedTable &table : m_tables) {
-        auto count = std::find_if(m_report->tables.begin(), m_report->tables.end(),
-                                  [&](const LegacyImport::TableCount &c) { return c.table == table.def->name; });
+        auto count =
+            std::find_if(m_report->tables.begin(), m_report->tables.end(),
+                         [&](const LegacyImport::TableCount &c) { return c.table == table.def->name; });
         if (!loadTable(db, table, &*count, error))
             return false;
     }
@@ -318,9 +320,9 @@ bool Import::readAfter(QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(m_target.connection, false));
     if (!runSql(q,
-                    "SELECT coalesce(sum(OutPay), 0), coalesce(sum(MiPay), 0), coalesce(sum(BonusJanPay), 0) "
-                    "FROM Gomast",
-                    error) ||
+                "SELECT coalesce(sum(OutPay), 0), coalesce(sum(MiPay), 0), coalesce(sum(BonusJanPay), 0) "
+                "FROM Gomast",
+                error) ||
         !q.next())
         return fail(error, "Gomast: " + q.lastError().text());
     m_report->after = {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()};
@@ -359,7 +361,8 @@ bool Import::run(const QString &folderOrZip, QString *error)
 
 QString sumLine(const QString &caption, double before, double after)
 {
-    return QString("%1 합계: 이전 %2 / 이후 %3").arg(caption, formatAmountExact(before), formatAmountExact(after));
+    return QString("%1 합계: 이전 %2 / 이후 %3")
+        .arg(caption, formatAmountExact(before), formatAmountExact(after));
 }
 
 bool agrees(double before, double after)
@@ -402,9 +405,10 @@ QStringList LegacyImport::reportLines(const Report &report)
     for (const TableCount &count : report.tables) {
         const TableDef *def = Schema::find(count.table);
         const QString name = QString("%1(%2)").arg(def ? def->title : count.table, count.table);
-        lines << (count.file.isEmpty() ? name + ": 파일 없음"
-                                       : QString("%1: 읽음 %2 / 저장 %3")
-                                             .arg(name, formatAmount(count.read), formatAmount(count.written)));
+        lines << (count.file.isEmpty()
+                      ? name + ": 파일 없음"
+                      : QString("%1: 읽음 %2 / 저장 %3")
+                            .arg(name, formatAmount(count.read), formatAmount(count.written)));
     }
     lines << sumLine("매출금액", report.before.outPay, report.after.outPay)
           << sumLine("미수금액", report.before.miPay, report.after.miPay)

@@ -76,7 +76,8 @@ bool LegacyTable::open(const QString &path, const QString &memoPath, QString *er
         const ParadoxTable::Field &field = m_paradox.fields()[i];
         const FieldDef *target = m_table.field(field.name);
         if (!target) {
-            *error = QString("%1: '%2' 항목은 %3 테이블에 없는 항목입니다.").arg(m_fileName, field.name, m_table.name);
+            *error = QString("%1: '%2' 항목은 %3 테이블에 없는 항목입니다.")
+                         .arg(m_fileName, field.name, m_table.name);
             return false;
         }
         if (!isReadable(field.type)) {

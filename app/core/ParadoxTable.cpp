@@ -61,8 +61,8 @@ bool ParadoxTable::open(const QString &path, QString *error)
     const pxfield_t *fields = PX_get_fields(m_doc);
     int offset = 0;
     for (int i = 0; i < PX_get_num_fields(m_doc); ++i) {
-        m_fields.append({QString::fromLatin1(fields[i].px_fname), fields[i].px_ftype, fields[i].px_flen, offset,
-                          fields[i].px_fdc});
+        m_fields.append({QString::fromLatin1(fields[i].px_fname), fields[i].px_ftype, fields[i].px_flen,
+                         offset, fields[i].px_fdc});
         offset += fields[i].px_flen;
     }
     if (offset > head->px_recordsize) {
@@ -133,7 +133,8 @@ bool ParadoxTable::logical(int field) const
 QString ParadoxTable::bcdText(int field) const
 {
     char *text = nullptr;
-    if (PX_get_data_bcd(m_doc, reinterpret_cast<unsigned char *>(at(field)), m_fields[field].decimals, &text) <= 0 ||
+    if (PX_get_data_bcd(m_doc, reinterpret_cast<unsigned char *>(at(field)), m_fields[field].decimals,
+                        &text) <= 0 ||
         !text)
         return {};
     const QString value = QString::fromLatin1(text);

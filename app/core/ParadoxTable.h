@@ -17,9 +17,9 @@ public:
     struct Field
     {
         QString name;
-        int type = 0;   // pxlib's pxf… type
-        int length = 0; // bytes in the record
-        int offset = 0; // from the record's start
+        int type = 0;     // pxlib's pxf… type
+        int length = 0;   // bytes in the record
+        int offset = 0;   // from the record's start
         int decimals = 0; // of a BCD field
     };
 

@@ -60,9 +60,7 @@ bool restoreUniqueIndex(const QSqlDatabase &db, const TableDef &table, const Ind
 } // namespace
 
 TableLoad::BatchInsert::BatchInsert(const QSqlDatabase &db, const TableDef &table, const QStringList &fields)
-    : m_db(db),
-      m_table(table),
-      m_fields(fields),
+    : m_db(db), m_table(table), m_fields(fields),
       m_keyed(!fields.isEmpty() && fields.first().compare(table.keyField(), Qt::CaseInsensitive) == 0)
 {
 }
@@ -132,8 +130,8 @@ bool TableLoad::dropUniqueIndexes(const QSqlDatabase &db, const TableDef &table,
     return true;
 }
 
-bool TableLoad::restoreUniqueIndexes(const QSqlDatabase &db, const TableDef &table, const KeptPlain &keptPlain,
-                                     QString *error)
+bool TableLoad::restoreUniqueIndexes(const QSqlDatabase &db, const TableDef &table,
+                                     const KeptPlain &keptPlain, QString *error)
 {
     for (const IndexDef &index : uniqueIndexes(table))
         if (!restoreUniqueIndex(db, table, index, keptPlain, error))

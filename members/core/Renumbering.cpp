@@ -1,8 +1,8 @@
 #include "members/core/Renumbering.h"
 
+#include "app/core/AppFolders.h"
 #include "app/core/SqlStatement.h"
 #include "app/core/Transaction.h"
-#include "app/core/AppFolders.h"
 #include "members/core/PhotoNames.h"
 
 #include <QDir>

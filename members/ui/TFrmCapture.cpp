@@ -1,9 +1,9 @@
 #include "members/ui/TFrmCapture.h"
 
+#include "app/core/AppFolders.h"
 #include "app/core/DataTable.h"
 #include "app/core/TDm.h"
 #include "app/ui/Msg.h"
-#include "app/core/AppFolders.h"
 #include "members/core/PhotoNames.h"
 #include "members/ui/LivePicture.h"
 #include "members/ui/MemberPhotoFile.h"

@@ -55,7 +55,9 @@ QVariant sample(const TableDef &table, int i, int r)
     case FieldType::Logical: return seed % 2 == 0;
     case FieldType::Memo:
         // One in the record's leader, one in a shared block, one in a block of its own.
-        return r == 0 ? QString("짧은 메모") : r == 1 ? QString("상담 내용 ").repeated(20) : QString("긴 메모").repeated(900);
+        return r == 0   ? QString("짧은 메모")
+               : r == 1 ? QString("상담 내용 ").repeated(20)
+                        : QString("긴 메모").repeated(900);
     case FieldType::Text:
         if (field.width < 3)
             return QString("여");
@@ -99,8 +101,8 @@ public:
     bool writeTable(const TableDef &table, const QList<QVariantList> &rows,
                     QList<ParadoxField> fields = {}) const
     {
-        return writeParadoxTable(path(table.fileName), fields.isEmpty() ? ParadoxWriter::fieldsOf(table) : fields,
-                                 rows);
+        return writeParadoxTable(path(table.fileName),
+                                 fields.isEmpty() ? ParadoxWriter::fieldsOf(table) : fields, rows);
     }
     bool writeEveryTable() const
     {
@@ -148,7 +150,8 @@ public:
                     hash.addData(q.value(i).toString().toUtf8() + '|');
         }
         const QDir photos(where().photoFolder);
-        for (const QString &name : photos.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QString &name :
+             photos.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
             hash.addData(name.toUtf8());
         return hash.result();
     }
@@ -239,12 +242,15 @@ private slots:
         QSqlQuery q(target.db());
         QVERIFY(q.exec("SELECT Passwd FROM UserList ORDER BY Num"));
         QVERIFY(q.next());
-        QVERIFY(verifyPassword(q.value(0).toString(), sample(*Schema::find("UserList"), at(*Schema::find("UserList"), "Passwd"), 0).toString()));
+        QVERIFY(verifyPassword(
+            q.value(0).toString(),
+            sample(*Schema::find("UserList"), at(*Schema::find("UserList"), "Passwd"), 0).toString()));
         QVERIFY(!report.notes.filter("암호").isEmpty());
 
         // A new member continues after the highest imported key.
         QVERIFY(addMember(target, "9999"));
-        QCOMPARE(target.scalar("SELECT No FROM Gomast WHERE Gono = '9999'").toInt(), (RowsPerTable - 1) * 3 + 2);
+        QCOMPARE(target.scalar("SELECT No FROM Gomast WHERE Gono = '9999'").toInt(),
+                 (RowsPerTable - 1) * 3 + 2);
     }
 
     void readsDatesTimesAndTextsInNumberFields()
@@ -319,13 +325,20 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("truncated table") << "truncate" << "Visit.DB: 파일이 손상되었거나 잘렸습니다";
-        QTest::newRow("invalid CP949 byte") << "byte" << "Gomast.DB 2번째 행, Name 항목: CP949";
-        QTest::newRow("unknown field") << "field" << "Registry.db: 'Extra' 항목은 Registry 테이블에 없는 항목입니다";
-        QTest::newRow("no member table") << "members" << "Gomast.DB 파일이 없습니다";
-        QTest::newRow("members without replace") << "filled" << "이미 회원이 있습니다";
-        QTest::newRow("damaged memo file") << "memo" << "Gomast.DB 3번째 행, Memo 항목: 메모 파일(.MB)이 손상";
-        QTest::newRow("text in a number field") << "number" << "Inout.DB 1번째 행, su 항목: \"두 개\"";
+        QTest::newRow("truncated table") << "truncate"
+                                         << "Visit.DB: 파일이 손상되었거나 잘렸습니다";
+        QTest::newRow("invalid CP949 byte") << "byte"
+                                            << "Gomast.DB 2번째 행, Name 항목: CP949";
+        QTest::newRow("unknown field") << "field"
+                                       << "Registry.db: 'Extra' 항목은 Registry 테이블에 없는 항목입니다";
+        QTest::newRow("no member table") << "members"
+                                         << "Gomast.DB 파일이 없습니다";
+        QTest::newRow("members without replace") << "filled"
+                                                 << "이미 회원이 있습니다";
+        QTest::newRow("damaged memo file") << "memo"
+                                           << "Gomast.DB 3번째 행, Memo 항목: 메모 파일(.MB)이 손상";
+        QTest::newRow("text in a number field") << "number"
+                                                << "Inout.DB 1번째 행, su 항목: \"두 개\"";
     }
     void refusesAndLeavesEverythingAsItWas()
     {
@@ -348,7 +361,8 @@ private slots:
             for (int r = 0; r < 200; ++r)
                 rows << QVariantList{r + 1, "0001", "홍길동", 1, "2024-03-02", "2024-03", "07:10:00", "토"};
             QVERIFY(club.writeTable(visit, rows));
-            QVERIFY(truncateFile(club.path(visit.fileName), QFileInfo(club.path(visit.fileName)).size() - 100));
+            QVERIFY(
+                truncateFile(club.path(visit.fileName), QFileInfo(club.path(visit.fileName)).size() - 100));
         } else if (damage == "byte") {
             QList<QVariantList> rows = sampleRows(members);
             rows[1][at(members, "Name")] = QByteArray("\xb1\xe8\xff");
@@ -371,7 +385,8 @@ private slots:
             QVERIFY(club.writeTable(inout, rows, fields));
         }
         const QByteArray before = target.fingerprint();
-        const QByteArray iniBefore = QFile(AppFolders::settingsPath()).exists() ? QByteArray("ini") : QByteArray();
+        const QByteArray iniBefore =
+            QFile(AppFolders::settingsPath()).exists() ? QByteArray("ini") : QByteArray();
 
         LegacyImport::Report report;
         QString error;
@@ -389,8 +404,10 @@ private slots:
         QVERIFY(club.writeTable(*Schema::find("Gomast"), sampleRows(*Schema::find("Gomast"))));
         Target target;
         QVERIFY(addMember(target, "7777"));
-        QVERIFY(target.db().exec("INSERT INTO Visit (Gono, InDate) VALUES ('7777', '2024-01-01')").isActive());
-        QVERIFY(target.db().exec("INSERT INTO UserList (dName, Level) VALUES ('마스터', '관리자')").isActive());
+        QVERIFY(
+            target.db().exec("INSERT INTO Visit (Gono, InDate) VALUES ('7777', '2024-01-01')").isActive());
+        QVERIFY(
+            target.db().exec("INSERT INTO UserList (dName, Level) VALUES ('마스터', '관리자')").isActive());
         const int operators = target.scalar("SELECT count(*) FROM UserList").toInt();
         bool holds = false;
         QString error;
@@ -436,8 +453,8 @@ private slots:
         QFile ini(club.root() + "/KINETRUM.INI");
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write(cp949("[VerInfo]\r\nVer=2\r\n[Gomast]\r\n0=Name,80\r\n1=Gono,60\r\n"
-                                          "[SMTP]\r\n2=우리 클럽\r\n9=x\r\n[A회원 명단]\r\n성명=1,80\r\n"
-                                          "[LastExec]\r\n0=2020-01-01\r\n[Cnt]\r\n0=False\r\n"));
+                        "[SMTP]\r\n2=우리 클럽\r\n9=x\r\n[A회원 명단]\r\n성명=1,80\r\n"
+                        "[LastExec]\r\n0=2020-01-01\r\n[Cnt]\r\n0=False\r\n"));
         ini.close();
 
         Target target;
@@ -451,7 +468,8 @@ private slots:
             stored << q.value(0).toString() + '=' + q.value(1).toString();
         QCOMPARE(stored, QStringList({"0001=0001.jpg", "A/2=A%2F2.jpg", "0003=", "0004=0004.jpg", "0005="}));
         const QDir photoFolder(target.where().photoFolder);
-        QCOMPARE(photoFolder.entryList(QDir::Files, QDir::Name), QStringList({"0001.jpg", "0004.jpg", "A%2F2.jpg"}));
+        QCOMPARE(photoFolder.entryList(QDir::Files, QDir::Name),
+                 QStringList({"0001.jpg", "0004.jpg", "A%2F2.jpg"}));
         QFile copied(photoFolder.filePath("A%2F2.jpg"));
         QVERIFY(copied.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(copied.readAll()), QString("사진2.jpg"));

@@ -1,7 +1,7 @@
+#include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
 #include "app/core/TDm.h"
 #include "members/core/MemberRules.h"
-#include "app/core/AppFolders.h"
 #include "members/core/PhotoNames.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/TestAppDir.h"

@@ -39,10 +39,11 @@ char paradoxType(FieldType type)
     return pxfAlpha;
 }
 
-int paradoxLength(const FieldDef &field)
+int paradoxLength(const FieldDef &field, int bytesPerCharacter)
 {
+    // An Alpha field holds at most 255 bytes.
     switch (field.type) {
-    case FieldType::Text: return field.width;
+    case FieldType::Text: return std::min(255, field.width * bytesPerCharacter);
     case FieldType::Number: return 8;
     case FieldType::Logical: return 1;
     case FieldType::Memo: return MemoLength;
@@ -81,11 +82,11 @@ ParadoxWriter::~ParadoxWriter()
     close();
 }
 
-QList<ParadoxField> ParadoxWriter::fieldsOf(const TableDef &table)
+QList<ParadoxField> ParadoxWriter::fieldsOf(const TableDef &table, int bytesPerCharacter)
 {
     QList<ParadoxField> fields;
     for (const FieldDef &field : table.fields)
-        fields.append({field.name, paradoxType(field.type), paradoxLength(field)});
+        fields.append({field.name, paradoxType(field.type), paradoxLength(field, bytesPerCharacter)});
     return fields;
 }
 
@@ -136,8 +137,8 @@ bool ParadoxWriter::add(const QVariantList &row)
             v = PX_make_time(m_doc, time.hour(), time.minute(), time.second());
         } else if (!value.isNull() && type == pxfTimestamp) {
             const QDateTime at = value.toDateTime();
-            v = PX_make_timestamp(m_doc, at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
-                                  at.time().minute(), at.time().second());
+            v = PX_make_timestamp(m_doc, at.date().year(), at.date().month(), at.date().day(),
+                                  at.time().hour(), at.time().minute(), at.time().second());
         } else {
             MAKE_PXVAL(m_doc, v);
         }
@@ -146,7 +147,7 @@ bool ParadoxWriter::add(const QVariantList &row)
             v->isnull = 1;
         } else if (type == pxfAlpha || isBlob(type)) {
             texts << (value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                               : cp949(value.toString()));
+                                                              : cp949(value.toString()));
             v->value.str.val = texts.last().data();
             v->value.str.len = int(texts.last().size());
         } else if (type == pxfNumber || type == pxfCurrency) {
@@ -172,7 +173,8 @@ bool ParadoxWriter::close()
     return m_error.isEmpty();
 }
 
-bool writeParadoxTable(const QString &path, const QList<ParadoxField> &fields, const QList<QVariantList> &rows)
+bool writeParadoxTable(const QString &path, const QList<ParadoxField> &fields,
+                       const QList<QVariantList> &rows)
 {
     ParadoxWriter writer;
     bool written = writer.create(path, fields);

@@ -29,8 +29,9 @@ public:
     ParadoxWriter(const ParadoxWriter &) = delete;
     ParadoxWriter &operator=(const ParadoxWriter &) = delete;
 
-    // The fields the old program made for a described table.
-    static QList<ParadoxField> fieldsOf(const app::TableDef &table);
+    // The fields the old program made for a described table; a text of n
+    // characters takes n bytes, or more where Korean texts fill it.
+    static QList<ParadoxField> fieldsOf(const app::TableDef &table, int bytesPerCharacter = 1);
 
     // blockKilobytes: pxlib writes 2 KB blocks; a table of millions of rows
     // needs larger ones to stay within the format's block count.
@@ -51,6 +52,7 @@ private:
 // Text in code page 949 as the old program wrote it.
 QByteArray cp949(const QString &text);
 // A whole table in one call; false (with a warning) when it cannot be written.
-bool writeParadoxTable(const QString &path, const QList<ParadoxField> &fields, const QList<QVariantList> &rows);
+bool writeParadoxTable(const QString &path, const QList<ParadoxField> &fields,
+                       const QList<QVariantList> &rows);
 // Keeps only the file's first bytes, as a copy broken off does.
 bool truncateFile(const QString &path, qint64 size);

@@ -59,7 +59,10 @@ class Database
 {
 public:
     ~Database() { SqlConnection::close(Connection); }
-    bool open(QString *error) { return SqlConnection::open(Connection, readDatabaseAlias("Quorvel2"), error); }
+    bool open(QString *error)
+    {
+        return SqlConnection::open(Connection, readDatabaseAlias("Quorvel2"), error);
+    }
 };
 } // namespace
 
@@ -78,7 +81,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument("LEGACY_FOLDER_OR_ZIP", "The old data folder, or its backup ZIP archive.");
     const QCommandLineOption appDirOption("app-dir", "The application folder (as for kinetrum).", "DIR");
-    const QCommandLineOption replaceOption("replace", "Replace the members and every other row the database holds.");
+    const QCommandLineOption replaceOption("replace",
+                                           "Replace the members and every other row the database holds.");
     parser.addOption(appDirOption);
     parser.addOption(replaceOption);
     if (!parser.parse(QCoreApplication::arguments()))
@@ -113,7 +117,8 @@ int main(int argc, char *argv[])
     if (holds && !writeSafetyArchive(&error))
         return complain(Failed, "the backup archive could not be written; nothing was imported: " + error);
 
-    const LegacyImport::Target target{Connection, AppFolders::photoFolderFor(readDatabaseAlias("Quorvel2").path),
+    const LegacyImport::Target target{Connection,
+                                      AppFolders::photoFolderFor(readDatabaseAlias("Quorvel2").path),
                                       AppFolders::settingsPath()};
     int shown = -1;
     const auto progress = [&](int percent, const QString &line) {

@@ -53,4 +53,14 @@ QString AppFolders::photoFolderFor(const QString &dataDir)
     return path.endsWith('/') ? path : path + '/';
 }
 
+QString AppFolders::photoFileName(const QString &gono)
+{
+    QString name;
+    for (const QChar c : gono) {
+        const bool plain = c.isLetterOrNumber() || c == '-' || c == '_';
+        name += plain ? QString(c) : QString::fromLatin1(QString(c).toUtf8().toPercentEncoding({}, ".~"));
+    }
+    return name + ".jpg";
+}
+
 } // namespace app

@@ -18,6 +18,10 @@ QString defaultBackupDir();           // Backup
 // becomes "Images/" (/club/Data -> /club/Images/); any other path stays as it
 // is, with a trailing separator.
 QString photoFolderFor(const QString &dataDir);
+// A member's photo file name: the member number and ".jpg". Characters that
+// could lead out of the photo folder are written as %XX, so every number
+// has its own file inside the folder.
+QString photoFileName(const QString &gono);
 } // namespace AppFolders
 
 } // namespace app

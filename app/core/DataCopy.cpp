@@ -4,6 +4,7 @@
 #include "app/core/Schema.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/TableLoad.h"
 #include "app/core/TableSetup.h"
 #include "app/core/Transaction.h"
 
@@ -22,8 +23,6 @@ const QString SourceConnection = QStringLiteral("kinetrum-move-source");
 const QString TargetConnection = QStringLiteral("kinetrum-move-target");
 const QString RowsMeasure = QStringLiteral("rows");
 constexpr qint64 ProgressEvery = 100000;
-// SQLite takes at most 32766 values a statement; Gomast has 51 fields.
-constexpr int RowsPerStatement = 100;
 
 // A named connection, closed when the scope ends.
 class Connection
@@ -112,14 +111,8 @@ bool run(QSqlQuery &q, const QString &sql, QString *error)
 bool refuseFilledTarget(const QSqlDatabase &target, const QString &place, QString *error)
 {
     QStringList filled;
-    for (const TableDef &table : Schema::tables()) {
-        QSqlQuery q(target);
-        if (!run(q, "SELECT count(*) FROM " + Schema::sqlName(table.name), error) || !q.next())
-            return false;
-        const qint64 rows = q.value(0).toLongLong();
-        if (rows > (table.name == "Setup" ? 1 : 0))
-            filled << QString("%1 %2 rows").arg(table.name).arg(rows);
-    }
+    if (!TableLoad::filledTables(target, &filled, error))
+        return false;
     if (filled.isEmpty())
         return true;
     return fail(error, QString("The target database already holds data: %1\n%2\n"
@@ -132,14 +125,6 @@ bool isNumber(const FieldDef &field)
     return field.isNumeric() || field.type == FieldType::Logical;
 }
 
-QString insertSql(const TableDef &table, const QStringList &fields, qsizetype rows)
-{
-    const QString row = '(' + QStringList(fields.size(), "?").join(", ") + ')';
-    return "INSERT INTO " + Schema::sqlName(table.name) + " (" + sqlNames(fields).join(", ") + ") VALUES " +
-           QStringList(rows, row).join(", ");
-}
-
-// Rows go in a batch to a statement: a server answers each statement once.
 bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const TableDef &table,
               const QStringList &fields, const DataCopy::Progress &progress, QString *error)
 {
@@ -151,29 +136,14 @@ bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Tabl
                  (withKey ? " ORDER BY " + Schema::sqlName(fields.first()) : QString()),
              error))
         return false;
-    QSqlQuery fullBatch(target);
-    if (!fullBatch.prepare(insertSql(table, fields, RowsPerStatement)))
-        return fail(error, table.name + ": " + fullBatch.lastError().text());
-    QVariantList pending;
-    qint64 rows = 0;
-    auto write = [&](QSqlQuery &statement) {
-        for (int i = 0; i < pending.size(); ++i)
-            statement.bindValue(i, pending[i]);
-        if (statement.exec()) {
-            pending.clear();
-            return true;
-        }
-        const qsizetype batch = pending.size() / fields.size();
-        const QString which = withKey ? QString("rows %1 %2 to %3")
-                                            .arg(fields.first(), pending.first().toString(),
-                                                 pending[(batch - 1) * fields.size()].toString())
-                                      : QString("rows %1 to %2").arg(rows - batch + 1).arg(rows);
-        return fail(error, QString("%1, %2: %3").arg(table.name, which, statement.lastError().text()));
-    };
+    TableLoad::BatchInsert insert(target, table, fields);
     QList<bool> numeric;
     for (const QString &name : fields)
         numeric << isNumber(*table.field(name));
+    qint64 rows = 0;
+    QVariantList row;
     while (read.next()) {
+        row.clear();
         for (int i = 0; i < fields.size(); ++i) {
             // SQLite keeps a text that is no number as it was typed; a server refuses it.
             const QVariant value = read.value(i);
@@ -183,54 +153,20 @@ bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Tabl
                                             withKey ? fields.first() + ' ' + read.value(0).toString()
                                                     : QString("row %1").arg(rows + 1),
                                             fields[i], value.toString()));
-            pending << value;
+            row << value;
         }
         ++rows;
-        if (pending.size() == fields.size() * RowsPerStatement && !write(fullBatch))
+        if (!insert.add(row, error))
             return false;
         if (rows % ProgressEvery == 0)
             progress(QString("%1: %2 rows ...").arg(table.name).arg(rows));
     }
     if (read.lastError().isValid())
         return fail(error, table.name + ": " + read.lastError().text());
-    if (!pending.isEmpty()) {
-        QSqlQuery lastBatch(target);
-        if (!lastBatch.prepare(insertSql(table, fields, pending.size() / fields.size())))
-            return fail(error, table.name + ": " + lastBatch.lastError().text());
-        if (!write(lastBatch))
-            return false;
-    }
+    if (!insert.finish(error))
+        return false;
     progress(QString("%1: %2 rows").arg(table.name).arg(rows));
     return true;
-}
-
-QList<IndexDef> uniqueIndexes(const TableDef &table)
-{
-    QList<IndexDef> unique;
-    for (const IndexDef &index : table.indexes)
-        if (index.unique)
-            unique << index;
-    return unique;
-}
-
-// An older club may repeat a value a unique index now guards (a member
-// number, a code); as at a desk's upgrade, the data wins and the index stays
-// plain until the repeat is put right.
-bool restoreUniqueIndex(const QSqlDatabase &target, const TableDef &table, const IndexDef &index,
-                        const DataCopy::Progress &progress, QString *error)
-{
-    QSqlQuery q(target);
-    if (!run(q, "SAVEPOINT unique_index", error))
-        return false;
-    if (q.exec(Schema::createIndexSql(table, index, SqlDialect::backendOf(target))))
-        return run(q, "RELEASE SAVEPOINT unique_index", error);
-    IndexDef plain = index;
-    plain.unique = false;
-    progress(QString("%1: some rows repeat a value of %2; the index %3 is kept without its unique guard.")
-                 .arg(table.name, index.parts.first().field, index.name));
-    return run(q, "ROLLBACK TO SAVEPOINT unique_index", error) &&
-           run(q, "RELEASE SAVEPOINT unique_index", error) &&
-           run(q, Schema::createIndexSql(table, plain, SqlDialect::backendOf(target)), error);
 }
 
 bool copyTable(const QSqlDatabase &source, const QSqlDatabase &target, const TableDef &table,
@@ -240,16 +176,16 @@ bool copyTable(const QSqlDatabase &source, const QSqlDatabase &target, const Tab
     // The source's settings replace those a new database starts with.
     if (table.name == "Setup" && !run(q, "DELETE FROM " + Schema::sqlName(table.name), error))
         return false;
-    const QList<IndexDef> unique = uniqueIndexes(table);
-    for (const IndexDef &index : unique)
-        if (!run(q, "DROP INDEX IF EXISTS " + Schema::sqlName(table.sqlIndexName(index)), error))
-            return false;
-    if (!copyRows(source, target, table, fields, progress, error))
-        return false;
-    for (const IndexDef &index : unique)
-        if (!restoreUniqueIndex(target, table, index, progress, error))
-            return false;
-    return true;
+    // An older club may repeat a value a unique index now guards (a member
+    // number, a code); as at a desk's upgrade, the data wins and the index stays
+    // plain until the repeat is put right.
+    const auto keptPlain = [&](const IndexDef &index) {
+        progress(QString("%1: some rows repeat a value of %2; the index %3 is kept without its unique guard.")
+                     .arg(table.name, index.parts.first().field, index.name));
+    };
+    return TableLoad::dropUniqueIndexes(target, table, error) &&
+           copyRows(source, target, table, fields, progress, error) &&
+           TableLoad::restoreUniqueIndexes(target, table, keptPlain, error);
 }
 
 bool copyTables(const QSqlDatabase &source, const QSqlDatabase &target, const DataCopy::Progress &progress,

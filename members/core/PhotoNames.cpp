@@ -8,16 +8,6 @@ using namespace app;
 
 namespace members {
 
-QString photoFileName(const QString &gono)
-{
-    QString name;
-    for (const QChar c : gono) {
-        const bool plain = c.isLetterOrNumber() || c == '-' || c == '_';
-        name += plain ? QString(c) : QString::fromLatin1(QString(c).toUtf8().toPercentEncoding({}, ".~"));
-    }
-    return name + ".jpg";
-}
-
 QString photoPath(const QString &photoFolder, const QString &imgpath)
 {
     // A name stored by hand or by an older release may carry folders: only its last part counts.

@@ -1,5 +1,6 @@
 #include "members/core/Renumbering.h"
 
+#include "app/core/AppFolders.h"
 #include "app/core/SqlStatement.h"
 #include "app/core/Transaction.h"
 #include "members/core/PhotoNames.h"
@@ -45,7 +46,7 @@ bool renumberMember(const QString &connectionName, qint64 memberKey, const QStri
     const QVariant oldGono = q.value(0);
     const QString oldPhoto = photoPath(photoFolder, q.value(1).toString());
     const bool hasPhoto = !oldPhoto.isEmpty() && QFile::exists(oldPhoto);
-    const QString newName = photoFileName(newGono);
+    const QString newName = AppFolders::photoFileName(newGono);
     const QString newPhoto = photoPath(photoFolder, newName);
     if (hasPhoto && QFile::exists(newPhoto)) {
         *error = QString("사진 폴더에 이미 %1 파일이 있어 번호를 바꿀 수 없습니다.").arg(newName);

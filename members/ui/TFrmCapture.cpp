@@ -1,5 +1,6 @@
 #include "members/ui/TFrmCapture.h"
 
+#include "app/core/AppFolders.h"
 #include "app/core/DataTable.h"
 #include "app/core/TDm.h"
 #include "app/ui/Msg.h"
@@ -167,7 +168,7 @@ void TFrmCapture::btnSaveClick()
         return;
     }
     DataTable *members = Dm->DbGomast;
-    const QString fileName = photoFileName(members->text("Gono"));
+    const QString fileName = AppFolders::photoFileName(members->text("Gono"));
     QDir().mkpath(Dm->photoFolder());
     QString error;
     if (!saveMemberPicture(photo, photoPath(Dm->photoFolder(), fileName), &error)) {

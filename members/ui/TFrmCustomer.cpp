@@ -527,7 +527,7 @@ void TFrmCustomer::btnPhotoFileClick()
     QString source;
     if (!Msg::chooseFile(this, "사진", &source))
         return;
-    const QString fileName = photoFileName(members->text("Gono"));
+    const QString fileName = AppFolders::photoFileName(members->text("Gono"));
     QString error;
     switch (saveMemberPhoto(source, photoPath(Dm->photoFolder(), fileName), &error)) {
     case PhotoSave::NotBmpOrJpeg: Msg::warning(this, "파일을 형식이 BMP 또는 JPG 형식만 지원됩니다."); return;

@@ -1,3 +1,4 @@
+#include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
 #include "app/core/TDm.h"
 #include "members/core/MemberRules.h"
@@ -291,8 +292,8 @@ private slots:
     void photoNamesStayInTheFolder()
     {
         QFETCH(QString, gono);
-        QTEST(photoFileName(gono), "fileName");
-        const QString path = photoPath("/club/Images/", photoFileName(gono));
+        QTEST(AppFolders::photoFileName(gono), "fileName");
+        const QString path = photoPath("/club/Images/", AppFolders::photoFileName(gono));
         QCOMPARE(QFileInfo(path).path(), "/club/Images");
         QCOMPARE(photoPath("/club/Images/", "../../etc/passwd"), "/club/Images/passwd");
         QCOMPARE(photoPath("/club/Images/", ".."), "");

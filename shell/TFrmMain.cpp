@@ -111,6 +111,7 @@ void TFrmMain::buildMenu()
     addItem(data, "자료 백업", "menuBackup");
     addItem(data, "자료 정리", "menuDataRebuild");
     addItem(data, "자료 복구", "menuRestore");
+    m_restricted << addItem(data, "이전 자료 가져오기", "menuImport");
     data->addSeparator();
     addItem(data, "금년생일 정리", "menuBirthDayCalcu");
     data->addSeparator();

@@ -4,6 +4,7 @@
 #include "app/ui/ScreenRegistry.h"
 #include "app/ui/TFrmAbout.h"
 #include "app/ui/TFrmBackup.h"
+#include "app/ui/TFrmImport.h"
 #include "app/ui/TFrmRestore.h"
 #include "app/ui/TFrmSetup.h"
 #include "app/ui/TFrmUser.h"
@@ -20,6 +21,7 @@ void registerScreens(ScreenRegistry &registry)
     registerCleanupScreens(registry);
     registry.addModal<TFrmBackup>("menuBackup");
     registry.addModal<TFrmRestore>("menuRestore");
+    registry.addModal<TFrmImport>("menuImport");
 }
 
 } // namespace app

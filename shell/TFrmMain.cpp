@@ -111,7 +111,9 @@ void TFrmMain::buildMenu()
     addItem(data, "자료 백업", "menuBackup");
     addItem(data, "자료 정리", "menuDataRebuild");
     addItem(data, "자료 복구", "menuRestore");
-    addItem(data, "자료 내보내기", "menuExport");
+    data->addSeparator();
+    m_restricted << addItem(data, "이전 자료 가져오기", "menuImport");
+    m_restricted << addItem(data, "자료 내보내기", "menuExport");
     data->addSeparator();
     addItem(data, "금년생일 정리", "menuBirthDayCalcu");
     data->addSeparator();

@@ -104,8 +104,7 @@ private:
             if (!ownDatabase && RestoreChecks::isLegacyTableFile(entry.name))
                 return refuse(RestoreRefusal::LegacyTables,
                               "이전 윈도우용 프로그램의 백업 파일입니다 (" + entry.name +
-                                  ").\r이 자료는 다음 버전의 프로그램에서 제공하는 자료 가져오기로 옮겨야 "
-                                  "합니다.");
+                                  ").\r이 자료는 \"자료관리\"의 \"이전 자료 가져오기\"로 옮겨야 합니다.");
         }
         for (const ZipEntry &entry : m_entries) {
             if (RestoreChecks::isBomb(entry))

@@ -5,6 +5,7 @@
 #include "app/ui/TFrmAbout.h"
 #include "app/ui/TFrmBackup.h"
 #include "app/ui/TFrmExport.h"
+#include "app/ui/TFrmImport.h"
 #include "app/ui/TFrmRestore.h"
 #include "app/ui/TFrmSetup.h"
 #include "app/ui/TFrmUser.h"
@@ -21,6 +22,7 @@ void registerScreens(ScreenRegistry &registry)
     registerCleanupScreens(registry);
     registry.addModal<TFrmBackup>("menuBackup");
     registry.addModal<TFrmRestore>("menuRestore");
+    registry.addModal<TFrmImport>("menuImport");
     registry.addModal<TFrmExport>("menuExport");
 }
 

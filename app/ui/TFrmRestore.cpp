@@ -2,9 +2,11 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/DataArchive.h"
+#include "app/core/LegacyImport.h"
 #include "app/core/Session.h"
 #include "app/core/TDm.h"
 #include "app/ui/Msg.h"
+#include "app/ui/TFrmImport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +49,10 @@ void TFrmRestore::btnRestoreClick()
     QString archive = backupPath.isEmpty() ? AppFolders::defaultBackupDir() : backupPath;
     if (!Msg::chooseFile(this, "복구할 압축파일", &archive, "ZIP 파일 (*.zip *.ZIP)"))
         return;
+    if (LegacyImport::isLegacySource(archive)) {
+        offerImport(archive);
+        return;
+    }
     RestoreResult result;
     QString error;
     bool safe = false;
@@ -75,6 +81,18 @@ void TFrmRestore::btnRestoreClick()
         return;
     }
     tellOutcome(result);
+}
+
+// The old program's archive cannot be restored, only brought over.
+void TFrmRestore::offerImport(const QString &archive)
+{
+    if (!Msg::question(
+            this, "이 압축파일은 이전 윈도우용 프로그램의 자료입니다.\r\r이전 자료 가져오기로 옮길까요?"))
+        return;
+    TFrmImport import(this, archive);
+    import.exec();
+    if (!allTablesOpen())
+        reject();
 }
 
 void TFrmRestore::tellOutcome(const RestoreResult &result)

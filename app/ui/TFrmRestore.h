@@ -20,6 +20,7 @@ public:
     QPushButton *btnCancel = nullptr;
 
 private:
+    void offerImport(const QString &archive);
     void tellOutcome(const RestoreResult &result);
 };
 

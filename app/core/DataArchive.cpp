@@ -98,6 +98,12 @@ QString app::databaseEntryName(const TDm *dm)
     return QFileInfo(SqlConnection::databaseFile(dm->dataFolder())).fileName();
 }
 
+bool app::isDatabaseEntryName(const QString &name)
+{
+    return name.compare(DumpName, Qt::CaseInsensitive) == 0 ||
+           name.compare(QFileInfo(SqlConnection::databaseFile({})).fileName(), Qt::CaseInsensitive) == 0;
+}
+
 bool app::writeDataArchive(TDm *dm, const QString &archivePath, const ArchiveProgress &progress,
                            QStringList *files, QString *error)
 {

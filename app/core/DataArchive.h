@@ -32,6 +32,9 @@ QString safetyArchivePath(QString *error);
 // The archive's entry of the database: the SQLite file's bare name, or
 // "Kinetrum.pgdump", the server's dump.
 QString databaseEntryName(const TDm *dm);
+// Whether an archive entry or data-folder file is this program's database on
+// either back end.
+bool isDatabaseEntryName(const QString &name);
 
 // Writes the club's data into the ZIP archive at archivePath (deflate): a
 // consistent copy of the open database (SQLite: the online backup of the

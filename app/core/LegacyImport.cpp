@@ -326,7 +326,10 @@ bool Import::readAfter(QString *error)
         !q.next())
         return fail(error, "Gomast: " + q.lastError().text());
     m_report->after = {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()};
-    return true;
+    if (m_report->sumsAgree())
+        return true;
+    return fail(error, "Gomast: 저장한 회원의 금액 합계가 예전 자료와 다릅니다.\r" +
+                           LegacyImport::reportLines(*m_report).filter(" 합계: ").join("\r"));
 }
 
 bool Import::run(const QString &folderOrZip, QString *error)
@@ -344,7 +347,8 @@ bool Import::run(const QString &folderOrZip, QString *error)
         return false;
 
     tell(QString("%1: 예전 자료 %2행").arg(folderOrZip, formatAmount(m_total)));
-    if (!inTransaction(m_target.connection, error, [&] { return load(error); }))
+    // The sums are checked before the commit: data that does not add up is never kept.
+    if (!inTransaction(m_target.connection, error, [&] { return load(error) && readAfter(error); }))
         return false;
 
     m_report->photosCopied = m_photos->moveIntoPlace(&m_report->notes);
@@ -352,8 +356,6 @@ bool Import::run(const QString &folderOrZip, QString *error)
         m_report->notes << m_target.iniPath + ": " + why + " 설정은 가져오지 않았습니다.";
     if (m_passwordsHashed > 0)
         m_report->notes << QString("관리자 암호 %1개를 암호화하여 저장했습니다.").arg(m_passwordsHashed);
-    if (!readAfter(error))
-        return false;
     m_percent = 100;
     tell("가져오기를 마쳤습니다.");
     return true;
@@ -416,10 +418,15 @@ QStringList LegacyImport::reportLines(const Report &report)
           << (report.sumsAgree() ? QStringLiteral("회원 금액 합계가 가져오기 전과 같습니다.")
                                  : QStringLiteral("회원 금액 합계가 가져오기 전과 다릅니다!"));
     lines << QString("사진: %1장 복사").arg(report.photosCopied);
-    if (!report.photosMissing.isEmpty())
-        lines << QString("사진 파일을 찾지 못한 회원 %1명: %2")
+    if (!report.photosMissing.isEmpty()) {
+        // A long list is cut, so that the line stays readable.
+        constexpr int Shown = 20;
+        const qsizetype more = report.photosMissing.size() - Shown;
+        lines << QString("사진 파일을 찾지 못한 회원 %1명: %2%3")
                      .arg(report.photosMissing.size())
-                     .arg(report.photosMissing.join(", "));
+                     .arg(report.photosMissing.mid(0, Shown).join(", "))
+                     .arg(more > 0 ? QString(" 외 %1명").arg(more) : QString());
+    }
     if (!report.settings.isEmpty())
         lines << "가져온 설정: " + report.settings.join(", ");
     lines << report.notes;

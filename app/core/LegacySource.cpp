@@ -1,5 +1,6 @@
 #include "app/core/LegacySource.h"
 
+#include "app/core/DataArchive.h"
 #include "app/core/RestoreChecks.h"
 #include "app/core/ZipArchive.h"
 
@@ -39,6 +40,9 @@ bool LegacySource::holdsTables(const QString &folderOrZip)
         for (const ZipEntry &entry : zip.entries())
             names << entry.name;
     }
+    // Table files beside this program's own database belong to its data folder.
+    if (std::any_of(names.begin(), names.end(), isDatabaseEntryName))
+        return false;
     return std::any_of(names.begin(), names.end(), [](const QString &name) {
         return QFileInfo(name).suffix().compare("db", Qt::CaseInsensitive) == 0 &&
                RestoreChecks::isLegacyTableFile(name);

@@ -107,6 +107,10 @@ TFrmImport::TFrmImport(QWidget *parent, const QString &source) : QDialog(parent)
     layout->addLayout(body, 1);
     layout->addWidget(statusLine);
 
+    edtSource->setObjectName("edtSource");
+    btnBrowse->setObjectName("btnBrowse");
+    btnImport->setObjectName("btnImport");
+    btnClose->setObjectName("btnClose");
     connect(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
     connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -219,11 +223,7 @@ void TFrmImport::btnImportClick()
     for (const QString &line : LegacyImport::reportLines(report))
         showLine(line);
     pgbImport->setValue(100);
-    if (report.sumsAgree())
-        Msg::information(this, "이전 자료를 가져왔습니다.");
-    else
-        Msg::warning(this,
-                     "이전 자료를 가져왔으나 회원의 금액 합계가 맞지 않습니다.\r결과 목록을 확인하세요.");
+    Msg::information(this, "이전 자료를 가져왔습니다.");
     btnClose->setFocus();
 }
 

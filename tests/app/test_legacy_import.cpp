@@ -310,6 +310,11 @@ private slots:
         QVERIFY(LegacyImport::isLegacySource(zipPath));
         QVERIFY(LegacyImport::isLegacySource(club.dataDir()));
         QVERIFY(!LegacyImport::isLegacySource(club.imagesDir()));
+        // Old table files beside this program's own database are that data folder's, not a club to bring
+        // over.
+        QFile(club.path("Kinetrum.db")).open(QIODevice::WriteOnly);
+        QVERIFY(!LegacyImport::isLegacySource(club.dataDir()));
+        QFile::remove(club.path("Kinetrum.db"));
 
         Target target;
         LegacyImport::Report report;

@@ -46,7 +46,8 @@ private slots:
         TestAppDir dir;
         dir.openDm();
         TFrmMain main;
-        const QStringList restricted{"menuSetup", "menuReports", "menuProgram", "menuAccount"};
+        const QStringList restricted{"menuSetup",   "menuReports", "menuProgram",
+                                     "menuAccount", "menuImport",  "menuExport"};
         logOn("Kim", "기능제한");
         main.ApplyLevel();
         for (const QString &name : restricted)

@@ -199,10 +199,17 @@ bool Import::openTables(const LegacySource &source, QString *error)
 bool Import::clearTables(QSqlDatabase &db, QString *error)
 {
     for (const TableDef &def : Schema::tables()) {
-        const bool present = std::any_of(m_tables.begin(), m_tables.end(),
+        const auto legacy = std::find_if(m_tables.begin(), m_tables.end(),
                                          [&](const LoadedTable &table) { return table.def == &def; });
+        const bool present = legacy != m_tables.end();
         if (!present && (!m_options.replaceExisting || KeptWhenAbsent.contains(def.name)))
             continue;
+        // Without them the desk could not log on or work: an old table left empty keeps the desk's own.
+        if (present && KeptWhenAbsent.contains(def.name) && legacy->rows->recordCount() == 0) {
+            m_report->notes << QString("%1(%2): 예전 자료에 행이 없어 지금의 자료를 그대로 두었습니다.")
+                                   .arg(def.title, legacy->rows->fileName());
+            continue;
+        }
         QSqlQuery q(db);
         if (!runSql(q, "DELETE FROM " + Schema::sqlName(def.name), error))
             return false;

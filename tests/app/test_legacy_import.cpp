@@ -407,6 +407,7 @@ private slots:
         QVERIFY(app.prepareTables());
         OldClub club;
         QVERIFY(club.writeTable(*Schema::find("Gomast"), sampleRows(*Schema::find("Gomast"))));
+        QVERIFY(club.writeTable(*Schema::find("Setup"), {}));
         Target target;
         QVERIFY(addMember(target, "7777"));
         QVERIFY(
@@ -424,8 +425,10 @@ private slots:
         QCOMPARE(target.scalar("SELECT count(*) FROM Gomast WHERE Gono = '7777'").toInt(), 0);
         QCOMPARE(target.scalar("SELECT count(*) FROM Visit").toInt(), 0);
         QCOMPARE(target.scalar("SELECT count(*) FROM Setup").toInt(), 1);
-        // The old folder has no operators: this desk's stay, so someone can still log on.
+        // The old folder has no operators and an empty settings table: this desk's stay, so
+        // someone can still log on and work.
         QCOMPARE(target.scalar("SELECT count(*) FROM UserList").toInt(), operators);
+        QVERIFY(!report.notes.filter("환경 설정(Setup.DB): 예전 자료에 행이 없어").isEmpty());
     }
 
     void renamesThePhotosAndBringsTheSettings()

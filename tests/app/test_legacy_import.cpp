@@ -453,7 +453,7 @@ private slots:
             rows << row;
         }
         QVERIFY(club.writeTable(members, rows));
-        for (const QString &name : {"0001.jpg", "사진2.jpg", "0004.jpg"}) {
+        for (const QString &name : QStringList{"0001.jpg", "사진2.jpg", "0004.jpg"}) {
             QFile file(club.imagesDir() + '/' + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(name.toUtf8());

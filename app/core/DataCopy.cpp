@@ -75,23 +75,11 @@ bool isSameSqliteFile(const QString &sourceDir, const DatabaseAlias &target)
            QFileInfo(SqlConnection::databaseFile(target.path)).canonicalFilePath() == source;
 }
 
-// The described fields the source's table has, in the described order (the
-// key first); none when the source lacks the table.
 bool sourceFields(const QSqlDatabase &source, const TableDef &table, QStringList *fields, QString *error)
 {
     QSqlError sqlError;
-    QStringList present;
-    if (!SqlDialect::tableExists(source, table.name, &sqlError)) {
-        if (sqlError.isValid())
-            return fail(error, table.name + ": " + sqlError.text());
-        return true;
-    }
-    if (!SqlDialect::columnNames(source, table.name, &present, &sqlError))
-        return fail(error, table.name + ": " + sqlError.text());
-    for (const FieldDef &field : table.fields)
-        if (present.contains(field.name, Qt::CaseInsensitive))
-            fields->append(field.name);
-    return true;
+    return SqlDialect::presentFields(source, table, fields, &sqlError) ||
+           fail(error, table.name + ": " + sqlError.text());
 }
 
 QStringList sqlNames(const QStringList &names)

@@ -47,23 +47,13 @@ bool presentTables(const QSqlDatabase &db, QList<PresentTable> *tables, QString 
 {
     for (const TableDef &table : Schema::tables()) {
         QSqlError sqlError;
-        if (!SqlDialect::tableExists(db, table.name, &sqlError)) {
-            if (sqlError.isValid())
-                return fail(error, readFailure(table.name, sqlError.text()));
-            continue;
-        }
-        QStringList columns;
-        if (!SqlDialect::columnNames(db, table.name, &columns, &sqlError))
-            return fail(error, readFailure(table.name, sqlError.text()));
         PresentTable present{&table, {}, {}, 0};
-        for (const FieldDef &field : table.fields) {
-            if (!columns.contains(field.name, Qt::CaseInsensitive))
-                continue;
-            present.fields << field.name;
-            present.numeric << isNumber(field);
-        }
+        if (!SqlDialect::presentFields(db, table, &present.fields, &sqlError))
+            return fail(error, readFailure(table.name, sqlError.text()));
         if (present.fields.isEmpty())
             continue;
+        for (const QString &field : present.fields)
+            present.numeric << isNumber(*table.field(field));
         QSqlQuery count(db);
         if (!count.exec("SELECT count(*) FROM " + Schema::sqlName(table.name)) || !count.next())
             return fail(error, readFailure(table.name, count.lastError().text()));

@@ -156,6 +156,20 @@ bool SqlDialect::columnNames(const QSqlDatabase &db, const QString &table, QStri
     return read;
 }
 
+bool SqlDialect::presentFields(const QSqlDatabase &db, const TableDef &table, QStringList *fields,
+                               QSqlError *error)
+{
+    if (!tableExists(db, table.name, error))
+        return !error->isValid();
+    QStringList columns;
+    if (!columnNames(db, table.name, &columns, error))
+        return false;
+    for (const FieldDef &field : table.fields)
+        if (columns.contains(field.name, Qt::CaseInsensitive))
+            fields->append(field.name);
+    return true;
+}
+
 bool SqlDialect::indexState(const QSqlDatabase &db, const QString &index, bool *exists, bool *unique,
                             QSqlError *error)
 {

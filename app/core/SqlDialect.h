@@ -10,6 +10,7 @@ class QSqlError;
 namespace app {
 
 enum class FieldType;
+struct TableDef;
 
 // Everything that differs between SQLite and PostgreSQL, in one place.
 // Statements elsewhere are written once: identifiers unquoted (or quoted in
@@ -47,6 +48,9 @@ bool isDuplicate(const QSqlError &error);
 bool tableExists(const QSqlDatabase &db, const QString &table, QSqlError *error);
 // The stored columns of a table, as the database names them.
 bool columnNames(const QSqlDatabase &db, const QString &table, QStringList *names, QSqlError *error);
+// The described fields the stored table has, in the described order (the key
+// first); none when the database lacks the table.
+bool presentFields(const QSqlDatabase &db, const TableDef &table, QStringList *fields, QSqlError *error);
 // Whether the named index exists, and is unique.
 bool indexState(const QSqlDatabase &db, const QString &index, bool *exists, bool *unique, QSqlError *error);
 

@@ -4,6 +4,7 @@
 #include "app/core/Clock.h"
 #include "app/core/DataArchive.h"
 #include "app/core/TDm.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Pictures.h"
 
@@ -29,12 +30,6 @@ QProgressBar *gauge(QWidget *parent, const QString &name)
     bar->setAccessibleName(name);
     return bar;
 }
-
-// Repaints between steps; the operator's keys and clicks wait until the work is done.
-void letWindowRepaint()
-{
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 } // namespace
 
 ArchiveScreen::ArchiveScreen(Kind kind, const QString &caption, QWidget *parent) : QDialog(parent)
@@ -57,10 +52,8 @@ ArchiveScreen::ArchiveScreen(Kind kind, const QString &caption, QWidget *parent)
     form->addRow("전체", pgbWhole);
     form->addRow("파일", pgbFile);
 
-    auto *listCaption = new QLabel("압축파일", this);
     lstFiles = new QListWidget(this);
-    lstFiles->setAccessibleName("압축파일");
-    listCaption->setBuddy(lstFiles);
+    auto *listCaption = buddyLabel("압축파일", lstFiles, this);
 
     auto *right = new QVBoxLayout;
     right->addLayout(form);
@@ -82,10 +75,7 @@ ArchiveScreen::ArchiveScreen(Kind kind, const QString &caption, QWidget *parent)
     body->addWidget(picture);
     body->addLayout(right, 1);
 
-    statusLine = new QLabel(this);
-    statusLine->setAccessibleName("상태");
-    statusLine->setFrameShape(QFrame::StyledPanel);
-    statusLine->setFrameShadow(QFrame::Sunken);
+    statusLine = sunkenStatusLine(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);

@@ -3,10 +3,13 @@
 #include "app/core/Clock.h"
 #include "app/ui/DateBox.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+using namespace app;
 
 namespace app {
 
@@ -15,10 +18,7 @@ DateBox *addPeriodBox(QWidget *dialog, QGridLayout *layout, int row, const char 
 {
     auto *box = new DateBox(dialog);
     box->setObjectName(objectName);
-    box->setAccessibleName(caption);
-    auto *label = new QLabel(caption, dialog);
-    label->setBuddy(box);
-    layout->addWidget(label, row, 0);
+    layout->addWidget(buddyLabel(caption, box, dialog), row, 0);
     layout->addWidget(box, row, 1);
     return box;
 }
@@ -41,6 +41,28 @@ QHBoxLayout *dialogButtons(QPushButton *ok, QPushButton *cancel)
         buttons->addWidget(button);
     }
     return buttons;
+}
+
+QLabel *buddyLabel(const QString &caption, QWidget *box, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(box);
+    box->setAccessibleName(caption);
+    return label;
+}
+
+QLabel *sunkenStatusLine(QWidget *parent)
+{
+    auto *line = new QLabel(parent);
+    line->setAccessibleName("상태");
+    line->setFrameShape(QFrame::StyledPanel);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+void letWindowRepaint()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "app/core/DatabaseAlias.h"
 #include "app/core/ReadOnlyDatabase.h"
 #include "app/core/SqlConnection.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
 
@@ -42,20 +43,6 @@ QString withoutWorkbookSuffix(const QString &path)
 {
     return path.endsWith(WorkbookSuffix, Qt::CaseInsensitive) ? path.chopped(WorkbookSuffix.size()) : path;
 }
-
-// Repaints between steps; the operator's keys and clicks wait until the work is done.
-void letWindowRepaint()
-{
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-QLabel *buddyLabel(const QString &caption, QWidget *box, QWidget *parent)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setBuddy(box);
-    box->setAccessibleName(caption);
-    return label;
-}
 } // namespace
 
 TFrmExport::TFrmExport(QWidget *parent) : QDialog(parent)
@@ -69,10 +56,7 @@ TFrmExport::TFrmExport(QWidget *parent) : QDialog(parent)
     pgbExport = new QProgressBar(this);
     pgbExport->setRange(0, 100);
     pgbExport->setValue(0);
-    lblStatus = new QLabel(this);
-    lblStatus->setAccessibleName("상태");
-    lblStatus->setFrameShape(QFrame::StyledPanel);
-    lblStatus->setFrameShadow(QFrame::Sunken);
+    lblStatus = sunkenStatusLine(this);
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     btnExport = new QPushButton("내보내기", this);
     btnClose = new QPushButton("닫기", this);

@@ -5,6 +5,7 @@
 #include "app/core/LegacyImport.h"
 #include "app/core/Session.h"
 #include "app/core/TDm.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
 #include "app/ui/Pictures.h"
@@ -26,26 +27,12 @@ using namespace app;
 namespace app {
 
 namespace {
-// Repaints between steps; the operator's keys and clicks wait until the work is done.
-void letWindowRepaint()
-{
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 // The old program's member table names the data folder it lies in.
 QString sourceOf(const QString &chosen)
 {
     const QFileInfo file(chosen);
     return file.suffix().compare("zip", Qt::CaseInsensitive) == 0 ? file.absoluteFilePath()
                                                                   : file.absolutePath();
-}
-
-QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return label;
 }
 } // namespace
 
@@ -72,10 +59,10 @@ TFrmImport::TFrmImport(QWidget *parent, const QString &source) : QDialog(parent)
     lstResult->setMinimumHeight(260);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(caption("가져올 자료", edtSource, this), 0, 0);
+    grid->addWidget(buddyLabel("가져올 자료", edtSource, this), 0, 0);
     grid->addWidget(edtSource, 0, 1);
     grid->addWidget(btnBrowse, 0, 2);
-    grid->addWidget(caption("진행", pgbImport, this), 1, 0);
+    grid->addWidget(buddyLabel("진행", pgbImport, this), 1, 0);
     grid->addWidget(pgbImport, 1, 1, 1, 2);
 
     btnImport = new QPushButton("가져오기", this);
@@ -90,7 +77,7 @@ TFrmImport::TFrmImport(QWidget *parent, const QString &source) : QDialog(parent)
     auto *right = new QVBoxLayout;
     right->addWidget(hint);
     right->addLayout(grid);
-    right->addWidget(caption("결과", lstResult, this));
+    right->addWidget(buddyLabel("결과", lstResult, this));
     right->addWidget(lstResult, 1);
     right->addLayout(buttons);
 
@@ -98,10 +85,7 @@ TFrmImport::TFrmImport(QWidget *parent, const QString &source) : QDialog(parent)
     body->addWidget(picture);
     body->addLayout(right, 1);
 
-    statusLine = new QLabel(this);
-    statusLine->setAccessibleName("상태");
-    statusLine->setFrameShape(QFrame::StyledPanel);
-    statusLine->setFrameShadow(QFrame::Sunken);
+    statusLine = sunkenStatusLine(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);

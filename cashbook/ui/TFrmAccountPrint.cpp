@@ -4,6 +4,7 @@
 #include "app/core/TDm.h"
 #include "app/ui/BandReport.h"
 #include "app/ui/DateBox.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
 #include "cashbook/ui/AccountReports.h"
@@ -44,11 +45,8 @@ TFrmAccountPrint::TFrmAccountPrint(QWidget *parent, const QString &from, const Q
     eDate->setText(to);
     auto *periodLayout = new QHBoxLayout(period);
     for (const auto &[box, caption] : {std::pair{sDate, "에서"}, std::pair{eDate, "까지"}}) {
-        auto *label = new QLabel(caption, period);
-        label->setBuddy(box);
-        box->setAccessibleName(caption);
         periodLayout->addWidget(box);
-        periodLayout->addWidget(label);
+        periodLayout->addWidget(buddyLabel(caption, box, period));
     }
 
     btnOk = new QPushButton("출력", this);

@@ -1,5 +1,7 @@
 #include "messaging/ui/PageBoxes.h"
 
+#include "app/ui/DialogParts.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,14 +9,14 @@
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
 
+using namespace app;
+
 namespace messaging {
 
 namespace {
 QLabel *addLabel(QWidget *page, QGridLayout *grid, int row, const QString &text, QWidget *box)
 {
-    auto *label = new QLabel(text, page);
-    label->setBuddy(box);
-    box->setAccessibleName(text);
+    auto *label = buddyLabel(text, box, page);
     grid->addWidget(label, row, 0, Qt::AlignTop);
     grid->addWidget(box, row, 1);
     return label;

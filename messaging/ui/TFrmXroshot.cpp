@@ -5,6 +5,7 @@
 #include "app/core/Clock.h"
 #include "app/core/IniFile.h"
 #include "app/core/TDm.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/Msg.h"
 #include "messaging/core/AccountPages.h"
@@ -94,10 +95,7 @@ QWidget *TFrmXroshot::buildTopPanel()
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     auto addBox = [panel, grid](const QString &caption, QWidget *box, int row, int column) {
-        auto *label = new QLabel(caption, panel);
-        label->setBuddy(box);
-        box->setAccessibleName(caption);
-        grid->addWidget(label, row, column);
+        grid->addWidget(buddyLabel(caption, box, panel), row, column);
         grid->addWidget(box, row, column + 1);
     };
     UserIDEdit = new QLineEdit(panel);

@@ -5,6 +5,7 @@
 #include "app/core/DataTable.h"
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/GridExport.h"
 #include "app/ui/GridPrint.h"
 #include "app/ui/Msg.h"
@@ -77,13 +78,10 @@ QHBoxLayout *TFrmAnalyze::buildTopPanel()
 {
     auto *panel = new QHBoxLayout;
     auto addValue = [this, panel](const QString &caption, QLabel **value, const char *name) {
-        auto *label = new QLabel(caption, this);
         *value = new QLabel(this);
         (*value)->setObjectName(name);
-        (*value)->setAccessibleName(caption);
         (*value)->setMinimumWidth(80);
-        label->setBuddy(*value);
-        panel->addWidget(label);
+        panel->addWidget(buddyLabel(caption, *value, this));
         panel->addWidget(*value);
     };
     addValue("기  간 :", &dspsdate, "dspsdate");

@@ -25,10 +25,7 @@ TFrmFillter::TFrmFillter(QWidget *parent, const QString &columnCaption, const QS
          {std::tuple{&edtStart, "시작 조건", "edtStart"}, std::tuple{&edtEnd, "종료 조건", "edtEnd"}}) {
         *edit = new QLineEdit(this);
         (*edit)->setObjectName(name);
-        (*edit)->setAccessibleName(caption);
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(*edit);
-        boxes->addWidget(label, row, 0);
+        boxes->addWidget(buddyLabel(caption, *edit, this), row, 0);
         boxes->addWidget(*edit, row, 1);
         ++row;
     }

@@ -3,6 +3,7 @@
 #include "app/core/DatabaseAlias.h"
 #include "app/core/ReadOnlyDatabase.h"
 #include "app/core/SqlConnection.h"
+#include "tools/support/ToolConsole.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,31 +13,7 @@
 using namespace app;
 
 namespace {
-constexpr int Failed = 1;
-constexpr int BadUsage = 2;
 const QString Connection = QStringLiteral("kinetrum-export");
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int complain(int exitCode, QString message)
-{
-    // Messages made for the desk's boxes break their lines with \r.
-    QTextStream(stderr) << "kinetrum-export: " << message.replace('\r', '\n') << Qt::endl;
-    return exitCode;
-}
-
-// As the application finds it: --app-dir, else KINETRUM_APP_DIR, else the program's folder.
-QString appDir(const QCommandLineParser &parser, const QCommandLineOption &option)
-{
-    if (parser.isSet(option))
-        return parser.value(option);
-    const QString fromEnvironment = qEnvironmentVariable("KINETRUM_APP_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnvironment;
-}
 
 // A line when a table starts and at every tenth of all rows.
 DataExport::Progress progressLines()
@@ -63,12 +40,11 @@ int main(int argc, char *argv[])
         "The data are only read. Nothing half-written is left behind on a failure.\n"
         "Exit status: 0 written, 1 refused or failed, 2 bad options.");
     parser.addHelpOption();
-    const QCommandLineOption appDirOption("app-dir", "The application folder (as for kinetrum).", "DIR");
     const QCommandLineOption workbookOption("xlsx", "The workbook to write; an older file is replaced.",
                                             "FILE");
     const QCommandLineOption csvOption("csv", "The folder to write the CSV files into: new or empty.",
                                        "FOLDER");
-    parser.addOption(appDirOption);
+    parser.addOption(appDirOption());
     parser.addOption(workbookOption);
     parser.addOption(csvOption);
     if (!parser.parse(QCoreApplication::arguments()))
@@ -83,7 +59,7 @@ int main(int argc, char *argv[])
     const QString target = parser.value(toWorkbook ? workbookOption : csvOption);
     if (toWorkbook == parser.isSet(csvOption) || target.isEmpty())
         return complain(BadUsage, "give either --xlsx FILE or --csv FOLDER (--help lists the options)");
-    const QString dir = appDir(parser, appDirOption);
+    const QString dir = appDir(parser);
     if (!QFileInfo(dir).isDir())
         return complain(Failed, "the application folder does not exist: " + dir);
     AppFolders::setAppDir(dir);

@@ -5,6 +5,7 @@
 #include "app/core/SqlConnection.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
+#include "tools/support/ToolConsole.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,31 +15,7 @@
 using namespace app;
 
 namespace {
-constexpr int Failed = 1;
-constexpr int BadUsage = 2;
 const QString Connection = QStringLiteral("kinetrum-import");
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int complain(int exitCode, QString message)
-{
-    // Messages made for the desk's boxes break their lines with \r.
-    QTextStream(stderr) << "kinetrum-import: " << message.replace('\r', '\n') << Qt::endl;
-    return exitCode;
-}
-
-// As the application finds it: --app-dir, else KINETRUM_APP_DIR, else the program's folder.
-QString appDir(const QCommandLineParser &parser, const QCommandLineOption &option)
-{
-    if (parser.isSet(option))
-        return parser.value(option);
-    const QString fromEnvironment = qEnvironmentVariable("KINETRUM_APP_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnvironment;
-}
 
 // The club's data as it is now, in the day's safety archive, before anything is replaced.
 bool writeSafetyArchive(QString *error)
@@ -80,10 +57,9 @@ int main(int argc, char *argv[])
         "Exit status: 0 imported and the member sums agree, 1 refused or failed, 2 bad options.");
     parser.addHelpOption();
     parser.addPositionalArgument("LEGACY_FOLDER_OR_ZIP", "The old data folder, or its backup ZIP archive.");
-    const QCommandLineOption appDirOption("app-dir", "The application folder (as for kinetrum).", "DIR");
     const QCommandLineOption replaceOption("replace",
                                            "Replace the members and every other row the database holds.");
-    parser.addOption(appDirOption);
+    parser.addOption(appDirOption());
     parser.addOption(replaceOption);
     if (!parser.parse(QCoreApplication::arguments()))
         return complain(BadUsage, parser.errorText() + " (--help lists the options)");
@@ -94,7 +70,7 @@ int main(int argc, char *argv[])
     if (parser.positionalArguments().size() != 1)
         return complain(BadUsage, "give one LEGACY_FOLDER_OR_ZIP (--help lists the options)");
     const QString source = parser.positionalArguments().first();
-    const QString dir = appDir(parser, appDirOption);
+    const QString dir = appDir(parser);
     if (!QFileInfo(dir).isDir())
         return complain(Failed, "the application folder does not exist: " + dir);
     AppFolders::setAppDir(dir);

@@ -1,5 +1,6 @@
 #include "app/core/AppFolders.h"
 #include "app/core/DataCopy.h"
+#include "tools/support/ToolConsole.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -7,33 +8,6 @@
 #include <QTextStream>
 
 using namespace app;
-
-namespace {
-constexpr int Failed = 1;
-constexpr int BadUsage = 2;
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int complain(int exitCode, QString message)
-{
-    // Messages made for the desk's boxes break their lines with \r.
-    QTextStream(stderr) << "kinetrum-move-data: " << message.replace('\r', '\n') << Qt::endl;
-    return exitCode;
-}
-
-// As the application finds it: --app-dir, else KINETRUM_APP_DIR, else the program's folder.
-QString appDir(const QCommandLineParser &parser, const QCommandLineOption &option)
-{
-    if (parser.isSet(option))
-        return parser.value(option);
-    const QString fromEnvironment = qEnvironmentVariable("KINETRUM_APP_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnvironment;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -47,10 +21,9 @@ int main(int argc, char *argv[])
         "it compares the row count and the sum of every number field of each table.\n"
         "Exit status: 0 copied and checked, 1 refused, failed or the check differs, 2 bad options.");
     parser.addHelpOption();
-    const QCommandLineOption appDirOption("app-dir", "The application folder (as for kinetrum).", "DIR");
     const QCommandLineOption fromOption("from", "The data folder to copy: the folder holding Kinetrum.db.",
                                         "DATA_FOLDER");
-    parser.addOption(appDirOption);
+    parser.addOption(appDirOption());
     parser.addOption(fromOption);
     if (!parser.parse(QCoreApplication::arguments()))
         return complain(BadUsage, parser.errorText() + " (--help lists the options)");
@@ -62,7 +35,7 @@ int main(int argc, char *argv[])
         return complain(BadUsage, "unexpected argument: " + parser.positionalArguments().first());
     if (!parser.isSet(fromOption) || parser.value(fromOption).isEmpty())
         return complain(BadUsage, "--from DATA_FOLDER is required (--help lists the options)");
-    const QString dir = appDir(parser, appDirOption);
+    const QString dir = appDir(parser);
     if (!QFileInfo(dir).isDir())
         return complain(Failed, "the application folder does not exist: " + dir);
     AppFolders::setAppDir(dir);

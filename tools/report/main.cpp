@@ -8,6 +8,7 @@
 #include "app/core/TableExport.h"
 #include "reports/core/DailyRevenue.h"
 #include "reports/core/ReportQuery.h"
+#include "tools/support/ToolConsole.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,32 +27,8 @@ using namespace app;
 using namespace reports;
 
 namespace {
-constexpr int Failed = 1;
-constexpr int BadUsage = 2;
 const QString Connection = QStringLiteral("report");
 const QStringList Formats{"txt", "csv", "htm", "rtf", "xlsx"};
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int complain(int exitCode, QString message)
-{
-    // Messages made for the desk's boxes break their lines with \r.
-    QTextStream(stderr) << "kinetrum-report: " << message.replace('\r', '\n') << Qt::endl;
-    return exitCode;
-}
-
-// As the application finds it: --app-dir, else KINETRUM_APP_DIR, else the program's folder.
-QString appDir(const QCommandLineParser &parser)
-{
-    if (parser.isSet("app-dir"))
-        return parser.value("app-dir");
-    const QString fromEnvironment = qEnvironmentVariable("KINETRUM_APP_DIR");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnvironment;
-}
 
 void listReports()
 {
@@ -188,7 +165,7 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument("CODE", "The report's code (--list lists them).");
     const QList<QCommandLineOption> options{
         {"list", "Lists the reports' codes and titles."},
-        {"app-dir", "The application folder (as for kinetrum).", "DIR"},
+        appDirOption(),
         {"from", "First day of the period (default: the first of this month).", "YYYY-MM-DD"},
         {"to", "Last day of the period (default: the last of this month).", "YYYY-MM-DD"},
         {"program", "The program of report 205.", "CODE"},

@@ -85,7 +85,10 @@ int main(int argc, char *argv[])
             times << msSince(timer);
         }
         const RunStats stats = statsOf(times);
-        out() << QString("%1 %2 %3").arg(figure.name, -38).arg(stats.best, 9, 'f', 1).arg(stats.median, 10, 'f', 1)
+        out() << QString("%1 %2 %3")
+                     .arg(figure.name, -38)
+                     .arg(stats.best, 9, 'f', 1)
+                     .arg(stats.median, 10, 'f', 1)
               << Qt::endl;
     }
 

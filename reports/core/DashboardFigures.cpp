@@ -80,8 +80,7 @@ QList<double> takings(const DailyRevenueRow &day)
     return amounts;
 }
 
-bool endingRegistrations(const QSqlDatabase &db, const QDate &today, QList<EndingSpan> *spans,
-                         QString *error)
+bool endingRegistrations(const QSqlDatabase &db, const QDate &today, QList<EndingSpan> *spans, QString *error)
 {
     spans->clear();
     const QDate last = today.addDays(EndingDays - 1);
@@ -130,9 +129,11 @@ bool topDebtors(const QSqlDatabase &db, QList<Debtor> *debtors, QString *error)
 {
     debtors->clear();
     QSqlQuery q(db);
-    if (!run(q, QString("SELECT Gono, Name, MiPay FROM Gomast WHERE MiPay > 0 ORDER BY MiPay DESC, Gono LIMIT %1")
-                    .arg(DebtorCount),
-             {}, error))
+    if (!run(
+            q,
+            QString("SELECT Gono, Name, MiPay FROM Gomast WHERE MiPay > 0 ORDER BY MiPay DESC, Gono LIMIT %1")
+                .arg(DebtorCount),
+            {}, error))
         return false;
     while (q.next())
         debtors->append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});

@@ -40,9 +40,10 @@ BandReport chartReport(QChartView *view, const QString &title)
         band.text({0, 0, WidthMm, TitleMm}, title, TitleFont, Qt::AlignHCenter)
             .text({0, TitleMm, WidthMm, DateLineMm}, "출력일 : " + state.printed.date().toString(Qt::ISODate),
                   Body)
-            .drawing({0, TitleMm + DateLineMm, WidthMm, ChartMm}, [view](QPainter &painter, const QRectF &target) {
-                view->render(&painter, target, {}, Qt::KeepAspectRatio);
-            });
+            .drawing({0, TitleMm + DateLineMm, WidthMm, ChartMm},
+                     [view](QPainter &painter, const QRectF &target) {
+                         view->render(&painter, target, {}, Qt::KeepAspectRatio);
+                     });
         return band;
     };
     return report;
@@ -107,9 +108,10 @@ void saveChart(QWidget *parent, QChartView *view, const QString &title, const QS
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = (QDir(documents).exists() ? documents : QDir::homePath()) + '/' + fileStem;
     int filter = 0;
-    if (!Msg::chooseSaveFile(parent, "저장", Filters, &path, &filter) || filter < 0 || filter >= Filters.size())
+    if (!Msg::chooseSaveFile(parent, "저장", Filters, &path, &filter) || filter < 0 ||
+        filter >= Filters.size())
         return;
-    const QString extension = Extensions.at(filter);
+    const QString &extension = Extensions.at(filter);
     if (QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) != 0)
         path += '.' + extension;
     QString error;

@@ -16,7 +16,6 @@
 #include <functional>
 #include <numeric>
 
-
 namespace reports {
 
 namespace {
@@ -162,11 +161,10 @@ QChart *takingsChart(const QDate &month, const QList<DailyRevenueRow> &days)
     QChart *chart = newChart(QString("%1 일별 매출 (현금합계 %2, 카드합계 %3)")
                                  .arg(month.toString("yyyy-MM"), won(cash), won(card)));
     // Cash lighter than card in each source's colour; points, tickets and lockers on their own.
-    static const QList<QColor> colours{QColor(0x9e, 0xc5, 0xe8), QColor(0x2f, 0x6f, 0xb4),
-                                       QColor(0xa8, 0xdb, 0xa8), QColor(0x2e, 0x8b, 0x57),
-                                       QColor(0xfd, 0xc0, 0x86), QColor(0xe6, 0x6b, 0x17),
-                                       QColor(0xfb, 0xe0, 0x4a), QColor(0x8e, 0x6b, 0xbf),
-                                       QColor(0x88, 0x88, 0x88)};
+    static const QList<QColor> colours{
+        QColor(0x9e, 0xc5, 0xe8), QColor(0x2f, 0x6f, 0xb4), QColor(0xa8, 0xdb, 0xa8),
+        QColor(0x2e, 0x8b, 0x57), QColor(0xfd, 0xc0, 0x86), QColor(0xe6, 0x6b, 0x17),
+        QColor(0xfb, 0xe0, 0x4a), QColor(0x8e, 0x6b, 0xbf), QColor(0x88, 0x88, 0x88)};
     QStringList dayNames;
     for (const DailyRevenueRow &day : days)
         dayNames << QString::number(QDate::fromString(day.gdate, Qt::ISODate).day());
@@ -235,9 +233,10 @@ QChart *endingChart(const QList<EndingSpan> &spans)
 
 QChart *joinsChart(const QList<MonthJoins> &months)
 {
-    QChart *chart = newChart(
-        months.isEmpty() ? QString("월별 신규·재등록")
-                         : QString("월별 신규·재등록 (%1 ~ %2)").arg(months.first().month, months.last().month));
+    QChart *chart =
+        newChart(months.isEmpty()
+                     ? QString("월별 신규·재등록")
+                     : QString("월별 신규·재등록 (%1 ~ %2)").arg(months.first().month, months.last().month));
     auto *newSet = new QBarSet("신규 회원");
     newSet->setColor(QColor(0x2e, 0x8b, 0x57));
     auto *renewalSet = new QBarSet("재등록");

@@ -62,7 +62,8 @@ private slots:
         insert("INSERT INTO Registry (Gono, GDate, EndDate, InPay, MiPay, PayGubun) "
                "VALUES ('00001', '2025-03-05', '2025-04-04', 100000, 0, '신용카드')");
         insert("INSERT INTO Inout3 (GDate, OutPay, PayGubun) VALUES ('2025-02-28', 70000, '현금')");
-        insert("INSERT INTO Visit (Gono, InDate, InTime, Incount) VALUES ('00001', '2025-03-31', '09:10:00', 1)");
+        insert("INSERT INTO Visit (Gono, InDate, InTime, Incount) VALUES ('00001', '2025-03-31', '09:10:00', "
+               "1)");
         insert("INSERT INTO Gomast (Gono, Name, MiPay) VALUES ('00001', '홍길동', 25000)");
     }
     void cleanup()

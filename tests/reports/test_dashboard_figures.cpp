@@ -84,9 +84,10 @@ private slots:
                "'신용카드')",
                {});
         insert("INSERT INTO Inout3 (GDate, OutPay, PayGubun) VALUES ('2025-03-05', 70000, '현금')", {});
-        insert("INSERT INTO Inout (Gjong, GDate, InPay, MiPay, PayGubun) VALUES ('매출', '2025-03-31', 5000, 0, "
-               "'적립금')",
-               {});
+        insert(
+            "INSERT INTO Inout (Gjong, GDate, InPay, MiPay, PayGubun) VALUES ('매출', '2025-03-31', 5000, 0, "
+            "'적립금')",
+            {});
         insert("INSERT INTO RacaUsed (GDate, Pay, prePay) VALUES ('2025-03-31', 30000, 10000)", {});
         insert("INSERT INTO Inout2 (GDate, OutPay) VALUES ('2025-02-28', 9000)", {});
         QList<DailyRevenueRow> days;

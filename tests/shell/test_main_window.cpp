@@ -61,10 +61,10 @@ private slots:
         main.ApplyLevel();
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
-        for (const char *name :
-             {"menuCustlist", "menuPaySum", "menuDashboard", "menuLogOff", "menuQuit", "menuCustomer", "menuUserList",
-              "menuUser", "menuAbout", "menuBirthDayCalcu", "menuBackup", "menuRestore", "menuProgramInit",
-              "menuDamdang", "menuTicket", "menuHelp", "menuUpdate", "menuDownload", "menuZipcodeDownload"})
+        for (const char *name : {"menuCustlist", "menuPaySum", "menuDashboard", "menuLogOff", "menuQuit",
+                                 "menuCustomer", "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu",
+                                 "menuBackup", "menuRestore", "menuProgramInit", "menuDamdang", "menuTicket",
+                                 "menuHelp", "menuUpdate", "menuDownload", "menuZipcodeDownload"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");

@@ -151,6 +151,8 @@ void TFrmMain::buildReportMenu(QMenu *reports)
         if (report.separatorAfter)
             menu->addSeparator();
     }
+    reports->addSeparator();
+    addItem(reports, "경영 현황", "menuDashboard");
 }
 
 void TFrmMain::buildStatusBar()

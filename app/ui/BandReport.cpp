@@ -37,6 +37,12 @@ Band &Band::fill(const QRectF &mm, const QColor &color)
     return *this;
 }
 
+Band &Band::drawing(const QRectF &mm, std::function<void(QPainter &painter, const QRectF &target)> paint)
+{
+    marks.append({Mark::Kind::Drawing, mm, {}, {}, {}, {}, {}, std::move(paint)});
+    return *this;
+}
+
 namespace {
 
 constexpr double MmPerInch = 25.4;
@@ -164,6 +170,12 @@ private:
                 m_painter.drawRect(rect);
                 break;
             case Band::Mark::Kind::Fill: m_painter.fillRect(rect, mark.color); break;
+            case Band::Mark::Kind::Drawing:
+                // Whatever the painting sets on the painter stays with it.
+                m_painter.save();
+                mark.paint(m_painter, rect);
+                m_painter.restore();
+                break;
             }
         }
         m_y += band.height;

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPainter;
 class QWidget;
 
 namespace app {
@@ -46,7 +47,8 @@ struct Band
             Text,
             Line,
             Frame,
-            Fill
+            Fill,
+            Drawing
         };
         Kind kind = Kind::Text;
         QRectF rect = {}; // a line runs from its top-left to its bottom-right corner
@@ -55,6 +57,8 @@ struct Band
         Qt::Alignment align = Qt::AlignLeft;
         LineStyle style = LineStyle::Solid;
         QColor color = {};
+        // A drawing's painting, given its rectangle in the device's dots.
+        std::function<void(QPainter &painter, const QRectF &target)> paint = {};
     };
 
     double height = 0;
@@ -66,6 +70,8 @@ struct Band
     Band &line(double x1, double y1, double x2, double y2, LineStyle style = LineStyle::Solid);
     Band &frame(const QRectF &mm, LineStyle style = LineStyle::Solid);
     Band &fill(const QRectF &mm, const QColor &color);
+    // Whatever the painting draws in its rectangle (a chart, a picture).
+    Band &drawing(const QRectF &mm, std::function<void(QPainter &painter, const QRectF &target)> paint);
 };
 
 // The running state a band is made with.

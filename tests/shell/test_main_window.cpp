@@ -61,10 +61,10 @@ private slots:
         main.ApplyLevel();
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
-        for (const char *name :
-             {"menuCustlist", "menuPaySum", "menuLogOff", "menuQuit", "menuCustomer", "menuUserList",
-              "menuUser", "menuAbout", "menuBirthDayCalcu", "menuBackup", "menuRestore", "menuProgramInit",
-              "menuDamdang", "menuTicket", "menuHelp", "menuUpdate", "menuDownload", "menuZipcodeDownload"})
+        for (const char *name : {"menuCustlist", "menuPaySum", "menuDashboard", "menuLogOff", "menuQuit",
+                                 "menuCustomer", "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu",
+                                 "menuBackup", "menuRestore", "menuProgramInit", "menuDamdang", "menuTicket",
+                                 "menuHelp", "menuUpdate", "menuDownload", "menuZipcodeDownload"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");
@@ -86,7 +86,7 @@ private slots:
         };
         const QMenu *top = qobject_cast<QMenu *>(main.menuItem("menuPaySum")->parent());
         QCOMPARE(texts(top), (QStringList{"[회원 관련]", "[프로그램 관련]", "[판매 관련]", "[방문 관련]",
-                                          "[라카 관련]", "-", "일별 매출 합계"}));
+                                          "[라카 관련]", "-", "일별 매출 합계", "-", "경영 현황"}));
         QCOMPARE(texts(qobject_cast<QMenu *>(main.menuItem("menuCustlist")->parent())),
                  (QStringList{"회원등록 현황", "미수회원 현황", "3일이상 미방문 고객", "기간 생일 회원 검색",
                               "기간 만료 회원 검색", "-", "회원별 기간 판매 합계", "회원별 기간 등록 합계"}));

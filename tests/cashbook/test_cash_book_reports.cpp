@@ -200,7 +200,7 @@ private slots:
                                                  QRegularExpression::MultilineOption)),
                  qPrintable(all));
         QVERIFY2(all.contains(QRegularExpression("수입소계 +지출소계 +30,000")), qPrintable(all));
-        for (const QString &left : {"자료삭제", "0000", "비품", "수건", "0003", "2월"})
+        for (const QString &left : QStringList{"자료삭제", "0000", "비품", "수건", "0003", "2월"})
             QVERIFY2(!all.contains(left), qPrintable(left));
     }
 
@@ -342,7 +342,7 @@ private slots:
         QVERIFY(dialog.rbAccountTotals->isChecked());
         QCOMPARE(focusOrder(&dialog, "rbAccountTotals", 3),
                  (QStringList{"rbAccountTotals", "sDate", "eDate", "btnOk"}));
-        for (const QString &caption : {"에서", "까지"})
+        for (const QString &caption : QStringList{"에서", "까지"})
             QVERIFY(dialog.findChild<DateBox *>(caption == QString("에서") ? "sDate" : "eDate")
                         ->accessibleName() == caption);
         QTest::keyClick(dialog.eDate, Qt::Key_Escape);

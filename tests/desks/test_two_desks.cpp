@@ -66,7 +66,8 @@ DeskRun finished(QProcess &desk)
 {
     if (!desk.waitForFinished(60000) || desk.exitStatus() != QProcess::NormalExit || desk.exitCode() != 0)
         return {{},
-                {"the desk process did not end normally: " + QString::fromUtf8(desk.readAllStandardError())}};
+                {"the desk process did not end normally: " + QString::fromUtf8(desk.readAllStandardError())},
+                {}};
     // Standard output: the late visits, then the tally. Standard error: the failures, among the driver's
     // warnings.
     QStringList lines = QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

@@ -58,7 +58,7 @@ struct Registration
 {
     QString startDate;
     QString endDate;
-    QString week; // the weekday syllables it may be used on, "월수금"
+    QString week;      // the weekday syllables it may be used on, "월수금"
     QString heldUntil; // the last day of a hold that takes in today; empty when it is not on hold
 };
 

@@ -247,9 +247,8 @@ void TFrmCustomer::installGridKeys()
             keys.insert(key, [this, &action] { run(action); });
     for (const int key : {Qt::Key_Return, Qt::Key_Enter})
         keys.insert(key, [this] { Cards->enterPressed(); });
-    for (DataGrid *grid :
-         {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2, DBGridRacaUsed,
-          DBGridHolding})
+    for (DataGrid *grid : {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2,
+                           DBGridRacaUsed, DBGridHolding})
         KeyboardFilter::installKeys(grid, keys, [this](int key) { Cards->keyPassing(key); });
 }
 

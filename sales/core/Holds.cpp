@@ -37,7 +37,8 @@ bool lockRegistration(const QString &db, const QVariant &registryNo, LockedRegis
                          {registryNo}, &row, error) ||
         !hasMember(row[0], error) || !lockMember(db, row[0], error))
         return false;
-    *registration = {row[0], row[1], row[2], dateFromText(row[3].toString()), dateFromText(row[4].toString())};
+    *registration = {row[0], row[1], row[2], dateFromText(row[3].toString()),
+                     dateFromText(row[4].toString())};
     if (registration->start.isValid() && registration->end.isValid())
         return true;
     *error = "등록 기간이 올바르지 않아 홀딩을 처리할 수 없습니다.\r\r등록 내용의 유효기간을 먼저 고치세요.";
@@ -72,11 +73,13 @@ bool checkNewHold(const QString &db, qint64 registryNo, const LockedRegistration
     if (registration.end < today)
         return refuse("이미 종료된 등록은 홀딩할 수 없습니다.", error);
     if (from < registration.start)
-        return refuse(QString("홀딩 시작일이 등록 시작일(%1)보다 앞설 수 없습니다.").arg(DateText(registration.start)),
-                      error);
+        return refuse(
+            QString("홀딩 시작일이 등록 시작일(%1)보다 앞설 수 없습니다.").arg(DateText(registration.start)),
+            error);
     if (from > registration.end)
-        return refuse(QString("홀딩 시작일이 등록 종료일(%1)보다 늦을 수 없습니다.").arg(DateText(registration.end)),
-                      error);
+        return refuse(
+            QString("홀딩 시작일이 등록 종료일(%1)보다 늦을 수 없습니다.").arg(DateText(registration.end)),
+            error);
     QSqlQuery overlap(QSqlDatabase::database(db, false));
     if (!runStatement(overlap,
                       "SELECT HoldStart, HoldEnd FROM Holding WHERE RegistryNo = ? AND HoldStart <= ? AND "
@@ -114,7 +117,8 @@ bool putOnHold(const QString &connectionName, qint64 registryNo, const HoldBoxes
 {
     const int limit = dayLimit >= 1 ? int(std::floor(dayLimit)) : 0;
     if (limit == 0)
-        return refuse("홀딩을 사용하지 않도록 설정되어 있습니다.\r\r기초설정에서 최대 홀딩 일수를 정하세요.", error);
+        return refuse("홀딩을 사용하지 않도록 설정되어 있습니다.\r\r기초설정에서 최대 홀딩 일수를 정하세요.",
+                      error);
     const auto from = dateFromBox(boxes.from, "홀딩 시작일을 정확히 입력하세요", error);
     if (!from)
         return false;
@@ -131,13 +135,14 @@ bool putOnHold(const QString &connectionName, qint64 registryNo, const HoldBoxes
         LockedRegistration registration;
         return lockRegistration(connectionName, registryNo, &registration, error) &&
                checkNewHold(connectionName, registryNo, registration, *from, *to, limit, today, error) &&
-               execSql(connectionName,
-                       "INSERT INTO Holding (RegistryNo, Gono, Name, ProgramName, HoldStart, HoldEnd, HoldDays, "
-                       "Reason, EndDateBefore, MadeBy, MadeAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {registryNo, registration.gono, registration.name, registration.programName,
-                        DateText(*from), DateText(*to), days, boxes.reason.trimmed(), DateText(registration.end),
-                        madeBy, now.toString("yyyy-MM-dd HH:mm:ss")},
-                       error) &&
+               execSql(
+                   connectionName,
+                   "INSERT INTO Holding (RegistryNo, Gono, Name, ProgramName, HoldStart, HoldEnd, HoldDays, "
+                   "Reason, EndDateBefore, MadeBy, MadeAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {registryNo, registration.gono, registration.name, registration.programName,
+                    DateText(*from), DateText(*to), days, boxes.reason.trimmed(), DateText(registration.end),
+                    madeBy, now.toString("yyyy-MM-dd HH:mm:ss")},
+                   error) &&
                moveEndDate(connectionName, registryNo, registration, days, today, error);
     });
 }
@@ -150,16 +155,18 @@ bool shortenHold(const QString &connectionName, qint64 holdNo, const QString &ne
         return false;
     return inTransaction(connectionName, error, [&] {
         QVariantList hold;
-        if (!selectLockedRow(connectionName, "SELECT RegistryNo, HoldStart, HoldEnd FROM Holding WHERE No = ?",
-                             {holdNo}, &hold, error))
+        if (!selectLockedRow(connectionName,
+                             "SELECT RegistryNo, HoldStart, HoldEnd FROM Holding WHERE No = ?", {holdNo},
+                             &hold, error))
             return false;
         const QDate start = dateFromText(hold[1].toString());
         const QDate oldEnd = dateFromText(hold[2].toString());
         if (*end >= oldEnd)
-            return refuse(QString("홀딩 종료일(%1)보다 앞선 날로만 줄일 수 있습니다.").arg(hold[2].toString()),
-                          error);
+            return refuse(
+                QString("홀딩 종료일(%1)보다 앞선 날로만 줄일 수 있습니다.").arg(hold[2].toString()), error);
         if (*end < start)
-            return refuse("홀딩 종료일이 시작일보다 앞설 수 없습니다.\r\r홀딩을 없애려면 홀딩 취소를 하세요.", error);
+            return refuse("홀딩 종료일이 시작일보다 앞설 수 없습니다.\r\r홀딩을 없애려면 홀딩 취소를 하세요.",
+                          error);
         // Days already spent on hold stay held: the member could not come on them.
         if (*end < today.addDays(-1))
             return refuse("이미 지난 홀딩 일수는 줄일 수 없습니다.", error);
@@ -176,8 +183,9 @@ bool cancelHold(const QString &connectionName, qint64 holdNo, const QDate &today
     return inTransaction(connectionName, error, [&] {
         QVariantList hold;
         LockedRegistration registration;
-        return selectLockedRow(connectionName, "SELECT RegistryNo, coalesce(HoldDays, 0) FROM Holding WHERE No = ?",
-                               {holdNo}, &hold, error) &&
+        return selectLockedRow(connectionName,
+                               "SELECT RegistryNo, coalesce(HoldDays, 0) FROM Holding WHERE No = ?", {holdNo},
+                               &hold, error) &&
                lockRegistration(connectionName, hold[0], &registration, error) &&
                execSql(connectionName, "DELETE FROM Holding WHERE No = ?", {holdNo}, error) &&
                moveEndDate(connectionName, hold[0], registration, -hold[1].toInt(), today, error);

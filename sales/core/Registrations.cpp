@@ -78,7 +78,8 @@ bool followRegistrations(const QString &connectionName, const QVariant &gono, co
                      "SELECT MIN(StartDate), MAX(EndDate), MIN(StartTime), MAX(EndTime) FROM Registry "
                      "WHERE Gono = ? AND EndDate >= ?",
                      {gono, DateText(today)}, &period, error) &&
-           changeMember(connectionName, gono, "StartDate = ?, EndDate = ?, StartTime = ?, EndTime = ?, Status = ?",
+           changeMember(connectionName, gono,
+                        "StartDate = ?, EndDate = ?, StartTime = ?, EndTime = ?, Status = ?",
                         {period[0], period[1], period[2], period[3], periodStatus(period[0], today)}, error);
 }
 

@@ -25,12 +25,13 @@ using namespace app;
 namespace sales {
 
 namespace {
-const QStringList ListedFields{"No",     "HoldStart", "HoldEnd", "HoldDays",
-                               "Reason", "EndDateBefore", "MadeBy", "MadeAt"};
+const QStringList ListedFields{"No",     "HoldStart",     "HoldEnd", "HoldDays",
+                               "Reason", "EndDateBefore", "MadeBy",  "MadeAt"};
 
 QString listSql()
 {
-    return "SELECT " + ListedFields.join(", ") + " FROM Holding WHERE RegistryNo = :registry ORDER BY HoldStart";
+    return "SELECT " + ListedFields.join(", ") +
+           " FROM Holding WHERE RegistryNo = :registry ORDER BY HoldStart";
 }
 
 QVariant listed(const QAbstractItemModel *model, int row, const QString &field)
@@ -211,11 +212,11 @@ void TFrmHolding::btnCancelHoldClick()
         return;
     const int row = gridHolds->currentIndex().row();
     const QAbstractItemModel *model = gridHolds->model();
-    const QString question = QString("선택한 홀딩(%1 ~ %2)을 취소합니다.\r\r등록 종료일이 %3일 앞당겨집니다. "
-                                     "취소할까요?")
-                                 .arg(listed(model, row, "HoldStart").toString(),
-                                      listed(model, row, "HoldEnd").toString())
-                                 .arg(listed(model, row, "HoldDays").toInt());
+    const QString question =
+        QString("선택한 홀딩(%1 ~ %2)을 취소합니다.\r\r등록 종료일이 %3일 앞당겨집니다. "
+                "취소할까요?")
+            .arg(listed(model, row, "HoldStart").toString(), listed(model, row, "HoldEnd").toString())
+            .arg(listed(model, row, "HoldDays").toInt());
     if (!Msg::question(this, question))
         return;
     QString error;

@@ -287,9 +287,10 @@ private slots:
                                        {"00004", "2024-05-31", "2024-06-10"},
                                        {"00005", "2024-06-01", "2024-06-05"}};
         for (const QStringList &hold : holds) {
-            q.prepare("INSERT INTO Holding (RegistryNo, Gono, Name, ProgramName, HoldStart, HoldEnd, HoldDays, "
-                      "Reason, EndDateBefore, MadeBy, MadeAt) VALUES (1, ?, '홍길동', '헬스', ?, ?, 8, '출장', "
-                      "'2024-05-31', '김직원', '2024-04-20 09:30:00')");
+            q.prepare(
+                "INSERT INTO Holding (RegistryNo, Gono, Name, ProgramName, HoldStart, HoldEnd, HoldDays, "
+                "Reason, EndDateBefore, MadeBy, MadeAt) VALUES (1, ?, '홍길동', '헬스', ?, ?, 8, '출장', "
+                "'2024-05-31', '김직원', '2024-04-20 09:30:00')");
             for (const QString &value : hold)
                 q.addBindValue(value);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
@@ -303,7 +304,8 @@ private slots:
         QCOMPARE(firstColumn(reportStatement(state, Today)), QStringList());
 
         QString error;
-        QVERIFY(openStatement(q, database(), reportStatement(stateOf(HoldingListCode, "2024-05-01", "2024-05-01"), Today),
+        QVERIFY(openStatement(q, database(),
+                              reportStatement(stateOf(HoldingListCode, "2024-05-01", "2024-05-01"), Today),
                               &error));
         QStringList captions;
         QStringList row;
@@ -312,10 +314,10 @@ private slots:
         QVERIFY(q.next());
         for (int i = 0; i < q.record().count(); ++i)
             row << q.value(i).toString();
-        QCOMPARE(captions, (QStringList{"회원번호", "성명", "프로그램명", "홀딩 시작", "홀딩 종료", "일수", "사유",
-                                        "처리자", "처리일시"}));
-        QCOMPARE(row, (QStringList{"00001", "홍길동", "헬스", "2024-04-25", "2024-05-02", "8", "출장", "김직원",
-                                   "2024-04-20 09:30:00"}));
+        QCOMPARE(captions, (QStringList{"회원번호", "성명", "프로그램명", "홀딩 시작", "홀딩 종료", "일수",
+                                        "사유", "처리자", "처리일시"}));
+        QCOMPARE(row, (QStringList{"00001", "홍길동", "헬스", "2024-04-25", "2024-05-02", "8", "출장",
+                                   "김직원", "2024-04-20 09:30:00"}));
         QVERIFY(!q.next());
         QCOMPARE(reportTitle(stateOf(HoldingListCode)), "홀딩 회원 현황");
     }

@@ -83,7 +83,7 @@ private slots:
     void putOnHold_data()
     {
         QTest::addColumn<double>("limit");
-        QTest::addColumn<QString>("end");     // the registration's end before any hold
+        QTest::addColumn<QString>("end");         // the registration's end before any hold
         QTest::addColumn<QStringList>("earlier"); // from and to of a hold put first
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
@@ -92,33 +92,55 @@ private slots:
 
         const QStringList none;
         const QStringList tenDays{"2025-03-12", "2025-03-21"};
-        QTest::newRow("30 days on 2025-03-31") << 60.0 << "2025-03-31" << none << "2025-03-20" << "2025-04-18"
-                                                 << "" << "2025-04-30";
-        QTest::newRow("today only") << 60.0 << "2025-03-31" << none << "2025-03-10" << "2025-03-10" << ""
+        QTest::newRow("30 days on 2025-03-31") << 60.0 << "2025-03-31" << none << "2025-03-20"
+                                               << "2025-04-18"
+                                               << ""
+                                               << "2025-04-30";
+        QTest::newRow("today only") << 60.0 << "2025-03-31" << none << "2025-03-10"
+                                    << "2025-03-10"
+                                    << ""
                                     << "2025-04-01";
         QTest::newRow("up to the limit with an earlier hold")
-            << 30.0 << "2025-03-31" << tenDays << "2025-03-25" << "2025-04-13" << "" << "2025-04-30";
-        QTest::newRow("over the limit") << 30.0 << "2025-03-31" << tenDays << "2025-03-25" << "2025-04-14"
-                                        << "이미 10일을 홀딩하여 20일이 남았습니다." << "2025-04-10";
-        QTest::newRow("limit 0") << 0.0 << "2025-03-31" << none << "2025-03-20" << "2025-03-21"
-                                 << "홀딩을 사용하지 않도록 설정되어 있습니다." << "2025-03-31";
-        QTest::newRow("overlapping") << 60.0 << "2025-03-31" << tenDays << "2025-03-21" << "2025-03-30"
+            << 30.0 << "2025-03-31" << tenDays << "2025-03-25"
+            << "2025-04-13"
+            << ""
+            << "2025-04-30";
+        QTest::newRow("over the limit") << 30.0 << "2025-03-31" << tenDays << "2025-03-25"
+                                        << "2025-04-14"
+                                        << "이미 10일을 홀딩하여 20일이 남았습니다."
+                                        << "2025-04-10";
+        QTest::newRow("limit 0") << 0.0 << "2025-03-31" << none << "2025-03-20"
+                                 << "2025-03-21"
+                                 << "홀딩을 사용하지 않도록 설정되어 있습니다."
+                                 << "2025-03-31";
+        QTest::newRow("overlapping") << 60.0 << "2025-03-31" << tenDays << "2025-03-21"
+                                     << "2025-03-30"
                                      << "이미 홀딩된 기간(2025-03-12 ~ 2025-03-21)과 겹칩니다."
                                      << "2025-04-10";
         QTest::newRow("right after another") << 60.0 << "2025-03-31" << tenDays << "2025-03-22"
-                                             << "2025-03-23" << "" << "2025-04-12";
+                                             << "2025-03-23"
+                                             << ""
+                                             << "2025-04-12";
         QTest::newRow("registration ended yesterday") << 60.0 << "2025-03-09" << none << "2025-03-10"
-                                                      << "2025-03-12" << "이미 종료된 등록은" << "2025-03-09";
-        QTest::newRow("starts yesterday") << 60.0 << "2025-03-31" << none << "2025-03-09" << "2025-03-12"
-                                          << "홀딩 시작일은 오늘 이후로" << "2025-03-31";
+                                                      << "2025-03-12"
+                                                      << "이미 종료된 등록은"
+                                                      << "2025-03-09";
+        QTest::newRow("starts yesterday") << 60.0 << "2025-03-31" << none << "2025-03-09"
+                                          << "2025-03-12"
+                                          << "홀딩 시작일은 오늘 이후로"
+                                          << "2025-03-31";
         QTest::newRow("ends before it starts") << 60.0 << "2025-03-31" << none << "2025-03-20"
-                                               << "2025-03-19" << "종료일이 시작일보다 앞설 수 없습니다."
+                                               << "2025-03-19"
+                                               << "종료일이 시작일보다 앞설 수 없습니다."
                                                << "2025-03-31";
         QTest::newRow("starts after the registration") << 60.0 << "2025-03-31" << none << "2025-04-01"
-                                                       << "2025-04-05" << "등록 종료일(2025-03-31)보다 늦을"
+                                                       << "2025-04-05"
+                                                       << "등록 종료일(2025-03-31)보다 늦을"
                                                        << "2025-03-31";
-        QTest::newRow("no date") << 60.0 << "2025-03-31" << none << "2025-03-20" << "4월 5일"
-                                 << "홀딩 종료일을 정확히 입력하세요" << "2025-03-31";
+        QTest::newRow("no date") << 60.0 << "2025-03-31" << none << "2025-03-20"
+                                 << "4월 5일"
+                                 << "홀딩 종료일을 정확히 입력하세요"
+                                 << "2025-03-31";
     }
     void putOnHold()
     {
@@ -221,7 +243,8 @@ private slots:
         QString error;
         QVERIFY2(hold(registration, "2025-03-20", "2025-03-29", 60, &error), qPrintable(error));
         QVERIFY(desk.dm->DbRegistry->moveToKey(registration));
-        QVERIFY2(deleteRegistration(desk.dm->DbRegistry, desk.dm->DbGomast, Today, &error), qPrintable(error));
+        QVERIFY2(deleteRegistration(desk.dm->DbRegistry, desk.dm->DbGomast, Today, &error),
+                 qPrintable(error));
         QCOMPARE(desk.count("Holding"), 0);
     }
 };

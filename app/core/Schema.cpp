@@ -243,7 +243,7 @@ QList<TableDef> buildTables()
                N("IncentRate"), N("BirthChk", "생일 체크 기간"), N("MarryChk"), T("BackupDate", 10),
                N("BackupChk", "자료 백업 주기"), T("Printer", 20, "종  류"), T("Port2", 4, "사용포트"),
                L("PrinterUse", "일일중복방문 허용"), T("TitleStr", 40), T("EndStr", 40),
-               T("BackupPath", 255, "백업경로")},
+               T("BackupPath", 255, "백업경로"), N("HoldDays", "최대 홀딩 일수")},
               {}});
     t.append({"Temp.DB",
               "Temp",
@@ -288,6 +288,16 @@ QList<TableDef> buildTables()
                T("Dong", 25, "읍면동"), T("Ri", 30, "리"), T("Bunji", 20, "번지"), T("iland", 30, "도서"),
                T("abulk", 30, "대량")},
               {Ix("Idong", "Dong")}});
+    // A registration put on hold: its end date moved later by the days held,
+    // and back when the hold is shortened or cancelled.
+    t.append({"Holding.DB",
+              "Holding",
+              "홀딩",
+              {A("No"), I("RegistryNo", {}, Hidden), T("Gono", 20, {}, Hidden), T("Name", 20, {}, Hidden),
+               T("ProgramName", 30, "프로그램명"), T("HoldStart", 10, "홀딩 시작"),
+               T("HoldEnd", 10, "홀딩 종료"), I("HoldDays", "일수"), T("Reason", 60, "사유"),
+               T("EndDateBefore", 10, "원래 종료일"), T("MadeBy", 20, "처리자"), T("MadeAt", 19, "처리일시")},
+              {IxGonoDate("IGono_HoldStart", "HoldStart"), Ix("IRegistryNo", "RegistryNo")}});
     return t;
 }
 

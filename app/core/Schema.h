@@ -73,7 +73,7 @@ QString createTableSql(const TableDef &table, Backend backend);
 QString addColumnSql(const TableDef &table, const FieldDef &field, Backend backend);
 QString createIndexSql(const TableDef &table, const IndexDef &index, Backend backend);
 // The layout version this program writes and understands.
-constexpr int Version = 312;
+constexpr int Version = 313;
 } // namespace Schema
 
 } // namespace app

@@ -34,7 +34,8 @@ TDm::TDm(QObject *parent) : QObject(parent)
     DbTemp = addTable("Temp.Db", &DsTemp, "IGdate");
     DbUserList = addTable("UserList.DB", &DsUserList);
     DbRaca1 = addTable("Raca1.DB", &DsRaca1);
-    for (DataTable *detail : {DbVisit, DbRegistry, DbInout, DbInout3, DbRacaUsed})
+    DbHolding = addTable("Holding.DB", &DsHolding, "IGono_HoldStart");
+    for (DataTable *detail : {DbVisit, DbRegistry, DbInout, DbInout3, DbRacaUsed, DbHolding})
         detail->setMaster(DbGomast);
 
     QrAnalyze = new FreeQuery(ConnectionName, this);

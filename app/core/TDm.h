@@ -58,6 +58,7 @@ public:
     DataTable *DbTemp = nullptr;
     DataTable *DbUserList = nullptr;
     DataTable *DbRaca1 = nullptr;
+    DataTable *DbHolding = nullptr;
     DataSource *DsGomast = nullptr;
     DataSource *DsSetUp = nullptr;
     DataSource *DsUser = nullptr;
@@ -81,6 +82,7 @@ public:
     DataSource *DsTemp = nullptr;
     DataSource *DsUserList = nullptr;
     DataSource *DsRaca1 = nullptr;
+    DataSource *DsHolding = nullptr;
 
     FreeQuery *QrAnalyze = nullptr;
     FreeQuery *QrTotal = nullptr;

@@ -66,6 +66,7 @@ TFrmSetup::TFrmSetup(QWidget *parent) : EntryForm(Dm->DbSetUp, parent), m_binder
     cbPort2 = choices(this, {"COM1", "COM2", "NONE"});
     edtBirthChk = numberBox(this, "생일 체크 기간");
     edtBackupChk = numberBox(this, "자료 백업 주기");
+    edtHoldDays = numberBox(this, "최대 홀딩 일수");
     chkPrinterUse = new QCheckBox("일일중복방문 허용", this);
     edtBackupPath = new QLineEdit(this);
     btnApply = new QPushButton("적용", this);
@@ -89,6 +90,8 @@ TFrmSetup::TFrmSetup(QWidget *parent) : EntryForm(Dm->DbSetUp, parent), m_binder
     auto *otherForm = new QFormLayout(other);
     otherForm->addRow("생일 체크 기간", row(other, {edtBirthChk, new QLabel("일", other)}));
     otherForm->addRow("자료 백업 주기", row(other, {edtBackupChk, new QLabel("일", other)}));
+    otherForm->addRow("최대 홀딩 일수",
+                      row(other, {edtHoldDays, new QLabel("일 (등록 한 건에, 0이면 홀딩 안 함)", other)}));
     otherForm->addRow(chkPrinterUse);
     otherForm->addRow("백업경로", edtBackupPath);
 
@@ -108,6 +111,7 @@ TFrmSetup::TFrmSetup(QWidget *parent) : EntryForm(Dm->DbSetUp, parent), m_binder
     m_binder.bind(cbPort2, "Port2");
     m_binder.bind(edtBirthChk, "BirthChk");
     m_binder.bind(edtBackupChk, "BackupChk");
+    m_binder.bind(edtHoldDays, "HoldDays");
     m_binder.bind(chkPrinterUse, "PrinterUse");
     m_binder.bind(edtBackupPath, "BackupPath");
 

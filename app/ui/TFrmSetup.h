@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace app {
 
-// "기초설정": card reader, point rates, receipt printer, birthday window and backups.
+// "기초설정": card reader, point rates, receipt printer, birthday window, backups and holds.
 class TFrmSetup : public EntryForm
 {
     Q_OBJECT
@@ -30,6 +30,7 @@ public:
     QLineEdit *edtCreditRate = nullptr;
     QLineEdit *edtBirthChk = nullptr;
     QLineEdit *edtBackupChk = nullptr;
+    QLineEdit *edtHoldDays = nullptr; // most days a registration may be on hold, 0: none
     QLineEdit *edtBackupPath = nullptr;
     QCheckBox *chkPrinterUse = nullptr;
     QPushButton *btnApply = nullptr;

@@ -42,15 +42,22 @@ bool readNewestVisitDate(const QString &db, const QString &gono, QString *date, 
     return true;
 }
 
-bool readRegistrations(const QString &db, const QString &gono, QList<Registration> *registrations,
-                       QString *error)
+// Each with the end of a hold that takes in today, if it has one.
+bool readRegistrations(const QString &db, const QString &gono, const QDate &today,
+                       QList<Registration> *registrations, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(db, false));
     q.setForwardOnly(true);
-    if (!runStatement(q, "SELECT StartDate, EndDate, Week FROM Registry WHERE Gono = ?", {gono}, error))
+    const QString day = DateText(today);
+    if (!runStatement(q,
+                      "SELECT R.StartDate, R.EndDate, R.Week, (SELECT MAX(H.HoldEnd) FROM Holding H "
+                      "WHERE H.RegistryNo = R.No AND H.HoldStart <= ? AND H.HoldEnd >= ?) "
+                      "FROM Registry R WHERE R.Gono = ?",
+                      {day, day, gono}, error))
         return false;
     while (q.next())
-        registrations->append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+        registrations->append(
+            {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     return true;
 }
 
@@ -84,7 +91,8 @@ bool checkInMember(const QString &connectionName, const QString &gono, CheckInKi
         QList<Registration> registrations;
         if (!readMember(connectionName, gono, &member, error) ||
             (!repeatsAllowed && !readNewestVisitDate(connectionName, gono, &newestVisit, error)) ||
-            (kind == CheckInKind::Period && !readRegistrations(connectionName, gono, &registrations, error)))
+            (kind == CheckInKind::Period &&
+             !readRegistrations(connectionName, gono, now.date(), &registrations, error)))
             return false;
         const bool repeat = visitedToday(newestVisit, repeatsAllowed, now.date());
         *result = kind == CheckInKind::Period ? decidePeriodVisit(member, repeat, registrations, now)

@@ -2,6 +2,7 @@
 
 #include "app/core/DateTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace app;
@@ -28,14 +29,26 @@ bool withinTimeOfDay(const CheckInMember &member, const QTime &now)
 }
 
 // A registration whose dates are not dates is no registration for today; it
-// refuses nothing by itself.
+// refuses nothing by itself. One on hold admits no one.
 bool registeredForWeekday(const QList<Registration> &registrations, const QDate &today)
 {
     const QString weekday = WeekdayName(today);
     for (const Registration &r : registrations)
-        if (within(today, r.startDate, r.endDate) && r.week.contains(weekday))
+        if (r.heldUntil.isEmpty() && within(today, r.startDate, r.endDate) && r.week.contains(weekday))
             return true;
     return false;
+}
+
+// The last day of today's hold; empty when a registration not on hold runs today, or none is held.
+QString heldUntil(const QList<Registration> &registrations, const QDate &today)
+{
+    QString until;
+    for (const Registration &r : registrations) {
+        if (r.heldUntil.isEmpty() && within(today, r.startDate, r.endDate))
+            return {};
+        until = std::max(until, r.heldUntil);
+    }
+    return until;
 }
 
 QString clothLine(const CheckInMember &member, const QString &text)
@@ -60,7 +73,9 @@ CheckInResult decidePeriodVisit(const CheckInMember &member, bool visitedToday,
 {
     const QDate today = now.date();
     CheckInResult result;
-    if (!within(today, member.startDate, member.endDate)) {
+    if (const QString until = heldUntil(registrations, today); !until.isEmpty()) {
+        result = refused(Verdict::OnHold, member.name, "홀딩 기간입니다. (" + until + "까지)");
+    } else if (!within(today, member.startDate, member.endDate)) {
         result = refused(Verdict::OutsidePeriod, member.name, "이용할 수 없는 기간입니다.");
     } else if (visitedToday) {
         result = refused(Verdict::AlreadyToday, member.name, "오늘은 이용하셨습니다. ");

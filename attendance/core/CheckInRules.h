@@ -14,6 +14,7 @@ enum class Verdict
     OutsidePeriod, // NO3.wav
     OutsideTime,   // NO4.wav
     WrongWeekday,  // NO5.wav
+    OnHold,        // NO6.wav
     Admitted,      // OK.wav
 };
 
@@ -57,14 +58,16 @@ struct Registration
 {
     QString startDate;
     QString endDate;
-    QString week; // the weekday syllables it may be used on, "월수금"
+    QString week;      // the weekday syllables it may be used on, "월수금"
+    QString heldUntil; // the last day of a hold that takes in today; empty when it is not on hold
 };
 
 // Whether today counts as a repeat: the newest visit is today's, unless the
 // club allows several visits a day.
 bool visitedToday(const QString &newestVisitDate, bool repeatsAllowed, const QDate &today);
 
-// A period member: period, repeat, time of day and weekday, the first that fails decides.
+// A period member: a hold, then period, repeat, time of day and weekday, the first that fails decides.
+// The member is on hold when a registration is held today and no other one that is not runs today.
 CheckInResult decidePeriodVisit(const CheckInMember &member, bool visitedToday,
                                 const QList<Registration> &registrations, const QDateTime &now);
 // A coupon member: a use left and not yet today. `lines` show the uses left after this visit.

@@ -1,4 +1,4 @@
-// Makes the desk's six sounds (OK.wav, NO1.wav ... NO5.wav) in the folder
+// Makes the desk's seven sounds (OK.wav, NO1.wav ... NO6.wav) in the folder
 // given: soft sine chimes, 16-bit PCM mono at 22050 Hz, each under a second.
 // The build runs it, so no recording is kept in the repository.
 #include <algorithm>
@@ -107,6 +107,8 @@ int main(int argc, char *argv[])
           {0.48, 246.94, 0.35, 0.35}}},
         // Wrong weekday: one long low bell.
         {"NO5.wav", {{0.0, 349.23, 0.8, 0.35}, {0.0, 174.61, 0.8, 0.15}}},
+        // On hold: two soft notes a fifth apart, held long, as a pause.
+        {"NO6.wav", {{0.0, 392.0, 0.7, 0.3}, {0.25, 261.63, 0.9, 0.3}}},
     };
     for (const auto &sound : sounds)
         if (!writeWave(folder + "/" + sound.file, render(sound.notes))) {

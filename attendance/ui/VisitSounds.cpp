@@ -20,7 +20,8 @@ QString visitSoundPath(Verdict verdict, const QString &folder)
     static const QHash<Verdict, QString> files{
         {Verdict::NoUsesLeft, "NO1.wav"},    {Verdict::AlreadyToday, "NO2.wav"},
         {Verdict::OutsidePeriod, "NO3.wav"}, {Verdict::OutsideTime, "NO4.wav"},
-        {Verdict::WrongWeekday, "NO5.wav"},  {Verdict::Admitted, "OK.wav"}};
+        {Verdict::WrongWeekday, "NO5.wav"},  {Verdict::OnHold, "NO6.wav"},
+        {Verdict::Admitted, "OK.wav"}};
     return folder + '/' + files.value(verdict);
 }
 

@@ -142,7 +142,8 @@ int main(int argc, char *argv[])
         printTimes(what, times.value(what), 34);
     const QMap<Verdict, QString> names{{Verdict::Admitted, "admitted"}, {Verdict::OutsidePeriod, "NO3"},
                                        {Verdict::AlreadyToday, "NO2"},  {Verdict::OutsideTime, "NO4"},
-                                       {Verdict::WrongWeekday, "NO5"},  {Verdict::NoUsesLeft, "NO1"}};
+                                       {Verdict::WrongWeekday, "NO5"},  {Verdict::NoUsesLeft, "NO1"},
+                                       {Verdict::OnHold, "NO6"}};
     QStringList counts;
     for (auto it = verdicts.cbegin(); it != verdicts.cend(); ++it)
         counts << names.value(it.key()) + ' ' + QString::number(it.value());

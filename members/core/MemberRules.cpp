@@ -18,8 +18,8 @@ namespace members {
 namespace {
 const QStringList Kinds{"일반회원", "기간회원", "쿠폰회원"};
 // Every table that repeats a member's number and name.
-const QStringList NameCopies{"Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit"};
-const QStringList MemberRows{"RacaUsed", "Registry", "Inout", "Inout3", "Visit"};
+const QStringList NameCopies{"Inout", "Inout3", "Raca", "Raca1", "RacaUsed", "Registry", "Visit", "Holding"};
+const QStringList MemberRows{"RacaUsed", "Registry", "Inout", "Inout3", "Visit", "Holding"};
 const QString NumberInUseText = QStringLiteral("이미 있는 번호입니다.\r\r다른 번호를 입력하세요");
 // Desks making members at once rarely meet more than once or twice.
 constexpr int NumberingTries = 5;

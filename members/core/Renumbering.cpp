@@ -15,7 +15,8 @@ using namespace app;
 namespace members {
 
 namespace {
-const QStringList NumberedTables{"Inout", "Inout3", "Visit", "Registry", "RacaUsed", "Raca", "Raca1"};
+const QStringList NumberedTables{"Inout",    "Inout3", "Visit", "Registry",
+                                 "RacaUsed", "Raca",   "Raca1", "Holding"};
 } // namespace
 
 bool renumberMember(const QString &connectionName, qint64 memberKey, const QString &newGono,

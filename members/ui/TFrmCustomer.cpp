@@ -25,6 +25,7 @@
 #include "sales/core/Registrations.h"
 #include "sales/ui/TFrmDansunPay.h"
 #include "sales/ui/TFrmDayIn.h"
+#include "sales/ui/TFrmHolding.h"
 #include "sales/ui/TFrmInpay.h"
 #include "sales/ui/TFrmProRegistry.h"
 #include "sales/ui/TFrmRegistry2.h"
@@ -139,6 +140,13 @@ QList<TFrmCustomer::Action> TFrmCustomer::actionTable()
          .hint = "선택한 회원의 미수금을 입금 처리합니다.\r\n단축키 : F5",
          .keys = {Qt::Key_F5},
          .handler = [this] { btnInPayClick(); }},
+        // A hold changes a registration's period, which the restricted level may not.
+        {.button = &btnHolding,
+         .caption = "홀딩6",
+         .hint = "선택한 프로그램 등록을 홀딩합니다.\r\n단축키 : F6",
+         .keys = {Qt::Key_F6},
+         .handler = [this] { btnHoldingClick(); },
+         .restriction = Refused},
         {.button = &btnClose,
          .caption = "닫기",
          .hint = "화면을 닫습니다.\r\n단축키:ESC",
@@ -179,7 +187,8 @@ QWidget *TFrmCustomer::buildMemberTab()
         {&DBGridInout, Dm->DsInout, "상품 판매 내역"},
         {&DBGridInout3, Dm->DsInout3, "쿠폰 판매 내역"},
         {&DBGridInout2, Dm->DsInout2, "입장권 판매 내역"},
-        {&DBGridRacaUsed, Dm->DsRacaUsed, "라카 판매 내역"}};
+        {&DBGridRacaUsed, Dm->DsRacaUsed, "라카 판매 내역"},
+        {&DBGridHolding, Dm->DsHolding, "홀딩 내역"}};
     for (const auto &[grid, source, caption] : details) {
         *grid = new DataGrid(DetailTabs);
         (*grid)->setDataSource(source);
@@ -238,8 +247,8 @@ void TFrmCustomer::installGridKeys()
             keys.insert(key, [this, &action] { run(action); });
     for (const int key : {Qt::Key_Return, Qt::Key_Enter})
         keys.insert(key, [this] { Cards->enterPressed(); });
-    for (DataGrid *grid :
-         {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2, DBGridRacaUsed})
+    for (DataGrid *grid : {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2,
+                           DBGridRacaUsed, DBGridHolding})
         KeyboardFilter::installKeys(grid, keys, [this](int key) { Cards->keyPassing(key); });
 }
 
@@ -431,6 +440,17 @@ void TFrmCustomer::btnInPayClick()
     if (Dm->DbGomast->isEmpty())
         return;
     sales::TFrmInpay::appendNew(this);
+    FormActivate();
+}
+
+void TFrmCustomer::btnHoldingClick()
+{
+    if (Dm->DbGomast->isEmpty())
+        return;
+    // From the member's hold list, the registration of the hold chosen there.
+    if (DBGridHolding->hasFocus() && !Dm->DbHolding->isEmpty())
+        Dm->DbRegistry->moveToKey(Dm->DbHolding->value("RegistryNo").toLongLong());
+    sales::TFrmHolding::openCurrent(this);
     FormActivate();
 }
 

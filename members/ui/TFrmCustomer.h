@@ -48,6 +48,7 @@ public:
     QPushButton *btnRegistry = nullptr;
     QPushButton *btnSale = nullptr;
     QPushButton *btnPayment = nullptr;
+    QPushButton *btnHolding = nullptr;
     QPushButton *btnClose = nullptr;
     app::DataGrid *DBGridCust = nullptr;
     app::DataGrid *DBGridVisit = nullptr;
@@ -56,6 +57,7 @@ public:
     app::DataGrid *DBGridInout3 = nullptr;
     app::DataGrid *DBGridInout2 = nullptr;
     app::DataGrid *DBGridRacaUsed = nullptr;
+    app::DataGrid *DBGridHolding = nullptr;
     attendance::LockerBankPage *ManLockers = nullptr;
     attendance::LockerBankPage *WomanLockers = nullptr;
     CardDesk *Cards = nullptr;
@@ -73,6 +75,7 @@ public:
     void btnVisitClick();
     void btnSalesClick();
     void btnInPayClick();
+    void btnHoldingClick();
     void btnPhotoFileClick();
     void btnPhotoCamClick();
     void btnPhotoDeleteClick();

@@ -65,5 +65,6 @@ const ReportDef *findReport(int code);
 
 constexpr int DailyRevenueCode = 601;
 constexpr int MemberListCode = 101;
+constexpr int HoldingListCode = 108;
 
 } // namespace reports

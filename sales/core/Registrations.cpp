@@ -70,6 +70,19 @@ bool pickTrainer(DataTable *registrations, const DataTable &trainers)
            registrations->setValue("DamdangName", trainers.value("DamdangName"));
 }
 
+bool followRegistrations(const QString &connectionName, const QVariant &gono, const QDate &today,
+                         QString *error)
+{
+    QVariantList period;
+    return selectRow(connectionName,
+                     "SELECT MIN(StartDate), MAX(EndDate), MIN(StartTime), MAX(EndTime) FROM Registry "
+                     "WHERE Gono = ? AND EndDate >= ?",
+                     {gono, DateText(today)}, &period, error) &&
+           changeMember(connectionName, gono,
+                        "StartDate = ?, EndDate = ?, StartTime = ?, EndTime = ?, Status = ?",
+                        {period[0], period[1], period[2], period[3], periodStatus(period[0], today)}, error);
+}
+
 bool saveRegistration(DataTable *registrations, DataTable *members, const RegistrationBoxes &boxes,
                       const QDate &today, QString *error)
 {
@@ -127,18 +140,9 @@ bool saveRegistration(DataTable *registrations, DataTable *members, const Regist
                 *error = registrations->lastError();
                 return false;
             }
-            QVariantList period;
-            if (!selectRow(db,
-                           "SELECT MIN(StartDate), MAX(EndDate), MIN(StartTime), MAX(EndTime) FROM Registry "
-                           "WHERE Gono = ? AND EndDate >= ?",
-                           {gono, DateText(today)}, &period, error))
-                return false;
-            return changeMember(db, gono,
-                                "StartDate = ?, EndDate = ?, StartTime = ?, EndTime = ?, Status = ?, "
-                                "OutPay = coalesce(OutPay, 0) + ?, MiPay = coalesce(MiPay, 0) + ?",
-                                {period[0], period[1], period[2], period[3], periodStatus(period[0], today),
-                                 charged - before[0].toDouble(), owing - before[1].toDouble()},
-                                error);
+            return followRegistrations(db, gono, today, error) &&
+                   changeMember(db, gono, "OutPay = coalesce(OutPay, 0) + ?, MiPay = coalesce(MiPay, 0) + ?",
+                                {charged - before[0].toDouble(), owing - before[1].toDouble()}, error);
         },
         error);
 }
@@ -157,6 +161,7 @@ bool deleteRegistration(DataTable *registrations, DataTable *members, const QDat
                     db, "SELECT Gono, coalesce(Outpay, 0), coalesce(MiPay, 0) FROM Registry WHERE No = ?",
                     {key}, &row, error) ||
                 !hasMember(row[0], error) || !lockMember(db, row[0], error) ||
+                !execSql(db, "DELETE FROM Holding WHERE RegistryNo = ?", {key}, error) ||
                 !execSql(db, "DELETE FROM Registry WHERE No = ?", {key}, error))
                 return false;
             QVariantList period;

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class QVariant;
+
 namespace app {
 class DataTable;
 }
@@ -35,6 +37,13 @@ struct RegistrationBoxes
     QString endTime;
 };
 
+// The member's period and hours over the registrations still running on
+// `today`, and the status from that period, as saving a registration sets
+// them whatever the member's class. Inside the caller's transaction, with
+// the member locked.
+bool followRegistrations(const QString &connectionName, const QVariant &gono, const QDate &today,
+                         QString *error);
+
 // Saves the registration that `registrations` holds in append or edit state
 // (its other fields filled from the dialog) and brings its member up to date:
 // the period and hours over the registrations still running on `today`, the
@@ -47,7 +56,7 @@ bool saveRegistration(app::DataTable *registrations, app::DataTable *members, co
 // Deletes the current registration, takes its amounts off the member and
 // sets the member's status by class: "일반회원" Anyall, "기간회원" from the
 // period still running (which it stores), "쿠폰회원" from the uses left,
-// any other class unchanged. One transaction.
+// any other class unchanged. Its holds go with it. One transaction.
 bool deleteRegistration(app::DataTable *registrations, app::DataTable *members, const QDate &today,
                         QString *error);
 

@@ -123,7 +123,7 @@ private slots:
         TestAppDir dir;
         QVERIFY(dir.prepareTables());
         ReaderConnection probe(dir.dataDir());
-        QCOMPARE(Schema::tables().size(), 26);
+        QCOMPARE(Schema::tables().size(), 27);
         for (const TableDef &t : Schema::tables()) {
             QCOMPARE(lowered(probe.columns(t.name)), fieldNames(t));
             QCOMPARE(probe.count(t.name), t.name == "Setup" ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "app/core/TDm.h"
 #include "attendance/core/CheckIn.h"
 #include "attendance/core/CheckInRules.h"
+#include "sales/core/Holds.h"
 #include "tests/support/ConcurrentDesk.h"
 
 #include <QTest>
@@ -61,6 +62,32 @@ private slots:
 
     // The second visit of a day is refused unless the club allows it; the
     // newest visit is the newest by date, whatever order the rows were written in.
+    // During a hold the period check-in refuses with the hold's last day and writes nothing; once the
+    // hold is cancelled the member is admitted again.
+    void heldMemberIsRefusedUntilTheHoldIsCancelled()
+    {
+        DeskFixture desk;
+        QVERIFY(desk.open());
+        QVERIFY(desk.addMember("00001", PeriodMember));
+        QVERIFY(desk.insert("Registry", AllWeek));
+        const qint64 registration = desk.scalar("SELECT No FROM Registry").toLongLong();
+        QString error;
+        QVERIFY2(sales::putOnHold(TDm::ConnectionName, registration, {"2024-03-15", "2024-03-20", "부상"}, 30,
+                                  "김직원", DeskFixture::Now, &error),
+                 qPrintable(error));
+
+        const CheckInResult held = checkIn(CheckInKind::Period);
+        QCOMPARE(held.verdict, Verdict::OnHold);
+        QCOMPARE(held.lines.value(1).text, "홀딩 기간입니다. (2024-03-20까지)");
+        QCOMPARE(desk.count("Visit"), 0);
+        QCOMPARE(desk.member("Incount").toInt(), 4);
+
+        const qint64 hold = desk.scalar("SELECT No FROM Holding").toLongLong();
+        QVERIFY2(sales::cancelHold(TDm::ConnectionName, hold, DeskFixture::Today, &error), qPrintable(error));
+        QCOMPARE(checkIn(CheckInKind::Period).verdict, Verdict::Admitted);
+        QCOMPARE(desk.count("Visit"), 1);
+    }
+
     void secondVisitOfTheDay()
     {
         DeskFixture desk;

@@ -19,13 +19,13 @@ QStringList shown(const CheckInResult &result)
     return lines;
 }
 
-// "start|end|week" per registration.
+// "start|end|week" per registration, and "|hold's last day" for one held today.
 QList<Registration> registrations(const QStringList &rows)
 {
     QList<Registration> list;
     for (const QString &row : rows) {
         const QStringList parts = row.split('|');
-        list.append({parts.value(0), parts.value(1), parts.value(2)});
+        list.append({parts.value(0), parts.value(1), parts.value(2), parts.value(3)});
     }
     return list;
 }
@@ -127,6 +127,23 @@ private slots:
             << ""
             << "" << false << QStringList{AllWeek} << FridayNine << Verdict::Admitted
             << QStringList{"gray:홍길동 회원님 환영합니다.", "blue:라카번호:12", "gray:"};
+        const QString held = "2024-03-01|2024-04-06|월화수목금토일|2024-03-20";
+        QTest::newRow("on hold, before a repeat")
+            << "2024-04-06"
+            << ""
+            << "" << true << QStringList{held} << FridayNine << Verdict::OnHold
+            << QStringList{"gray:홍길동 회원님", "red:홀딩 기간입니다. (2024-03-20까지)", "gray:"};
+        QTest::newRow("on hold, another registration runs")
+            << "2024-04-06"
+            << ""
+            << "" << false << QStringList{held, AllWeek} << FridayNine << Verdict::Admitted
+            << QStringList{"gray:홍길동 회원님 환영합니다.", "blue:라카번호:12", "gray:"};
+        QTest::newRow("a held registration's weekdays do not count")
+            << "2024-04-06"
+            << ""
+            << "" << false << QStringList{held, "2024-03-01|2024-03-31|월수"} << FridayNine
+            << Verdict::WrongWeekday
+            << QStringList{"gray:홍길동 회원님", "red:이용하실 수 없는 요일입니다.", "gray:"};
         QTest::newRow("clothes on a refusal too")
             << "2024-03-31"
             << ""

@@ -292,6 +292,7 @@ private slots:
         QVERIFY(playVisitSound(Verdict::OutsidePeriod, true, folder.path()));
         QVERIFY(!playVisitSound(Verdict::OutsidePeriod, false, folder.path()));
         QVERIFY(!playVisitSound(Verdict::Admitted, true, folder.path())); // OK.wav is missing
+        QCOMPARE(visitSoundPath(Verdict::OnHold, folder.path()), folder.filePath("NO6.wav"));
     }
 };
 

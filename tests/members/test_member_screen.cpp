@@ -98,7 +98,7 @@ DataGrid *gridNamed(const TFrmCustomer &screen, const QString &name)
         {"DBGridCust", screen.DBGridCust},         {"DBGridVisit", screen.DBGridVisit},
         {"DBGridRegistry", screen.DBGridRegistry}, {"DBGridInout", screen.DBGridInout},
         {"DBGridInout3", screen.DBGridInout3},     {"DBGridInout2", screen.DBGridInout2},
-        {"DBGridRacaUsed", screen.DBGridRacaUsed}};
+        {"DBGridRacaUsed", screen.DBGridRacaUsed}, {"DBGridHolding", screen.DBGridHolding}};
     return grids.value(name);
 }
 
@@ -767,6 +767,7 @@ private slots:
             {screen.btnRegistry, "등록3", "선택한 회원에게 프로그램을  등록합니다.\n단축키 : F3"},
             {screen.btnSale, "판매4", "선택된 회원에게 상품을 판매합니다.\n단축키 : F4"},
             {screen.btnPayment, "입금5", "선택한 회원의 미수금을 입금 처리합니다.\n단축키 : F5"},
+            {screen.btnHolding, "홀딩6", "선택한 프로그램 등록을 홀딩합니다.\n단축키 : F6"},
             {screen.btnClose, "닫기", "화면을 닫습니다.\n단축키:ESC"}};
         const QList<QPushButton *> shown = statusButtons(screen);
         QCOMPARE(shown.size(), expected.size());
@@ -816,6 +817,8 @@ private slots:
             row("registration", "등록3", Qt::Key_F3, "DBGridInout", true, {"프로그램 등록"});
             row("sale", "판매4", Qt::Key_F4, "DBGridInout3", true, {"고객 매출"});
             row("payment", "입금5", Qt::Key_F5, "DBGridRacaUsed", true, {"미수금 입금"});
+            row("hold", "홀딩6", Qt::Key_F6, "DBGridRegistry", true,
+                restricted ? QStringList{refused} : QStringList{"홀딩"});
             row("close", "닫기", Qt::Key_Escape, "DBGridVisit", true, {}, true);
         }
     }

@@ -277,6 +277,51 @@ private slots:
         QVERIFY(reportCaptions(503).hidden.contains("gmonth"));
     }
 
+    // "홀딩 회원 현황": the holds that take in a day of the period, as stored, with their own captions.
+    void holdingReportListsHoldsOverlappingThePeriod()
+    {
+        QSqlQuery q(database());
+        const QList<QStringList> holds{{"00001", "2024-04-25", "2024-05-02"},
+                                       {"00002", "2024-05-10", "2024-05-20"},
+                                       {"00003", "2024-04-01", "2024-04-30"},
+                                       {"00004", "2024-05-31", "2024-06-10"},
+                                       {"00005", "2024-06-01", "2024-06-05"}};
+        for (const QStringList &hold : holds) {
+            q.prepare(
+                "INSERT INTO Holding (RegistryNo, Gono, Name, ProgramName, HoldStart, HoldEnd, HoldDays, "
+                "Reason, EndDateBefore, MadeBy, MadeAt) VALUES (1, ?, '홍길동', '헬스', ?, ?, 8, '출장', "
+                "'2024-05-31', '김직원', '2024-04-20 09:30:00')");
+            for (const QString &value : hold)
+                q.addBindValue(value);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        ReportState state = stateOf(HoldingListCode, "2024-05-01", "2024-05-31");
+        QCOMPARE(firstColumn(reportStatement(state, Today)), (QStringList{"00001", "00002", "00004"}));
+        state.orderField = "HoldStart";
+        state.orderDir = "DESC";
+        QCOMPARE(firstColumn(reportStatement(state, Today)), (QStringList{"00004", "00002", "00001"}));
+        putCondition(state.conditions, "일수", "HoldDays", ConditionKind::Numeric, "9", "");
+        QCOMPARE(firstColumn(reportStatement(state, Today)), QStringList());
+
+        QString error;
+        QVERIFY(openStatement(q, database(),
+                              reportStatement(stateOf(HoldingListCode, "2024-05-01", "2024-05-01"), Today),
+                              &error));
+        QStringList captions;
+        QStringList row;
+        for (const ReportColumn &column : reportColumns(HoldingListCode, q.record()))
+            captions << column.caption;
+        QVERIFY(q.next());
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i).toString();
+        QCOMPARE(captions, (QStringList{"회원번호", "성명", "프로그램명", "홀딩 시작", "홀딩 종료", "일수",
+                                        "사유", "처리자", "처리일시"}));
+        QCOMPARE(row, (QStringList{"00001", "홍길동", "헬스", "2024-04-25", "2024-05-02", "8", "출장",
+                                   "김직원", "2024-04-20 09:30:00"}));
+        QVERIFY(!q.next());
+        QCOMPARE(reportTitle(stateOf(HoldingListCode)), "홀딩 회원 현황");
+    }
+
     void titlesComeFromTheCatalogue()
     {
         ReportState state = stateOf(205);

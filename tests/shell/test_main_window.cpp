@@ -89,7 +89,8 @@ private slots:
                                           "[라카 관련]", "-", "일별 매출 합계", "-", "경영 현황"}));
         QCOMPARE(texts(qobject_cast<QMenu *>(main.menuItem("menuCustlist")->parent())),
                  (QStringList{"회원등록 현황", "미수회원 현황", "3일이상 미방문 고객", "기간 생일 회원 검색",
-                              "기간 만료 회원 검색", "-", "회원별 기간 판매 합계", "회원별 기간 등록 합계"}));
+                              "기간 만료 회원 검색", "-", "회원별 기간 판매 합계", "회원별 기간 등록 합계",
+                              "홀딩 회원 현황"}));
         QCOMPARE(texts(qobject_cast<QMenu *>(main.menuItem("menuProgitemsList")->parent())),
                  (QStringList{"프로그램 현황", "기간 프로그램 등록 현황", "기간 쿠폰  등록 현황", "-",
                               "프로그램별  등록회원 현황", "-", "일별 프로그램 등록 합계",
@@ -300,9 +301,10 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("기초설정") << "기초설정"
-                                  << QStringList{"Reader",   "Port",       "ReadStart",  "ReadEnd",
-                                                 "CashRate", "CreditRate", "Printer",    "Port2",
-                                                 "BirthChk", "BackupChk",  "PrinterUse", "BackupPath"};
+                                  << QStringList{"Reader",    "Port",       "ReadStart", "ReadEnd",
+                                                 "CashRate",  "CreditRate", "Printer",   "Port2",
+                                                 "BirthChk",  "BackupChk",  "HoldDays",  "PrinterUse",
+                                                 "BackupPath"};
         QTest::newRow("사용자 정보") << "사용자 정보"
                                      << QStringList{"Sangho", "SaNo", "Uptae", "Jongmok", "Name",
                                                     "Tel",    "Fax",  "Post",  "Juso1",   "Juso2"};

@@ -46,6 +46,7 @@ struct IndexDef
     QList<IndexPart> parts;
     bool unique = false;
     bool caseInsensitive = true;
+    QString expression = {}; // when set, the index holds this SQL expression (the same on both back ends)
 };
 
 struct TableDef
@@ -73,7 +74,7 @@ QString createTableSql(const TableDef &table, Backend backend);
 QString addColumnSql(const TableDef &table, const FieldDef &field, Backend backend);
 QString createIndexSql(const TableDef &table, const IndexDef &index, Backend backend);
 // The layout version this program writes and understands.
-constexpr int Version = 312;
+constexpr int Version = 313;
 } // namespace Schema
 
 } // namespace app

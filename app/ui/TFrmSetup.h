@@ -32,6 +32,7 @@ public:
     QLineEdit *edtBackupChk = nullptr;
     QLineEdit *edtBackupPath = nullptr;
     QCheckBox *chkPrinterUse = nullptr;
+    QCheckBox *chkPhoneVisit = nullptr; // four digits and Enter at the member screen: the mobile number's last four
     QPushButton *btnApply = nullptr;
     QPushButton *btnCancel = nullptr;
 

@@ -1,7 +1,6 @@
 #include "members/ui/TFrmPhoneMembers.h"
 
 #include "app/ui/KeyboardFilter.h"
-#include "members/core/PhoneLookup.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

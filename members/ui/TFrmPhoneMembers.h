@@ -1,13 +1,13 @@
 #pragma once
 
+#include "members/core/PhoneLookup.h"
+
 #include <QDialog>
 #include <QList>
 
 class QTableWidget;
 
 namespace members {
-
-struct PhoneMember;
 
 // "회원 선택": the members whose mobile number ends in the digits typed, the
 // most recent visitor on top; Enter takes the chosen one, Esc none.

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "app/core/AppFolders.h"
+#include "app/core/Operators.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/StorageErrors.h"
@@ -79,10 +80,14 @@ bool Startup::prepare()
         m_splash->show();
         QApplication::processEvents();
     }
-    if (m_kioskMode)
+    if (m_kioskMode) {
+        // A club whose first start is the kiosk's still has an operator who can leave it.
+        if (!ensureFirstOperator(Dm->DbUserList, &error) && !error.isEmpty())
+            return fail(error);
         m_kiosk = std::make_unique<members::TFrmKiosk>();
-    else
+    } else {
         m_main = std::make_unique<TFrmMain>();
+    }
     m_splash.reset();
     return true;
 }

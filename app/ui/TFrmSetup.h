@@ -32,7 +32,8 @@ public:
     QLineEdit *edtBackupChk = nullptr;
     QLineEdit *edtBackupPath = nullptr;
     QCheckBox *chkPrinterUse = nullptr;
-    QCheckBox *chkPhoneVisit = nullptr; // four digits and Enter at the member screen: the mobile number's last four
+    // Four digits and Enter at the member screen: the last four of a mobile number.
+    QCheckBox *chkPhoneVisit = nullptr;
     QPushButton *btnApply = nullptr;
     QPushButton *btnCancel = nullptr;
 

@@ -30,7 +30,8 @@ bool readVisitor(const QString &connectionName, const QString &gono, Visitor *vi
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     q.setForwardOnly(true);
-    if (!runStatement(q, "SELECT Name, Gubun, StartDate, EndDate, imgpath, yBirthDay FROM Gomast WHERE Gono = ?",
+    if (!runStatement(q,
+                      "SELECT Name, Gubun, StartDate, EndDate, imgpath, yBirthDay FROM Gomast WHERE Gono = ?",
                       {gono}, error))
         return false;
     *found = q.next();
@@ -51,10 +52,9 @@ bool readAdmission(const QString &connectionName, const QString &gono, CheckInKi
         return false;
     if (!q.next())
         return true;
-    visit->remaining =
-        kind == CheckInKind::Period
-            ? QString("남은 기간 %1일").arg(today.daysTo(dateFromText(q.value(0).toString())))
-            : QString("남은 횟수 %1회").arg(QString::number(q.value(1).toDouble(), 'g', 15));
+    visit->remaining = kind == CheckInKind::Period
+                           ? QString("남은 기간 %1일").arg(today.daysTo(dateFromText(q.value(0).toString())))
+                           : QString("남은 횟수 %1회").arg(QString::number(q.value(1).toDouble(), 'g', 15));
     visit->locker = q.value(2).toString();
     return true;
 }

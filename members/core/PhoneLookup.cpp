@@ -14,7 +14,9 @@ namespace members {
 
 bool isLastFour(const QString &text)
 {
-    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return c.unicode() >= u'0' && c.unicode() <= u'9';
+           });
 }
 
 bool membersByLastFour(const QString &connectionName, const QString &digits, QList<PhoneMember> *found,

@@ -30,8 +30,8 @@ public:
     static constexpr int PickMilliseconds = 20000;
 
     QStackedWidget *Pages = nullptr;
-    QLabel *lblEntry = nullptr; // what was typed
-    QList<QPushButton *> keypad; // "0" … "9", "←", "확인"
+    QLabel *lblEntry = nullptr;       // what was typed
+    QList<QPushButton *> keypad;      // "1" … "9", "←", "0", "확인", as laid out
     QList<QPushButton *> pickButtons; // one per member of the same four digits
     QPushButton *btnPickCancel = nullptr;
     QLabel *imgPhoto = nullptr;

@@ -449,16 +449,16 @@ private slots:
         QTest::newRow("one member") << "NONE" << true << "5678" << QStringList{"00012"} << QStringList{};
         QTest::newRow("one member, keyboard wedge")
             << "KBWedge" << true << "1111" << QStringList{"20001"} << QStringList{};
-        QTest::newRow("a card of five digits") << "KBWedge" << true << "20001" << QStringList{"20001"}
-                                               << QStringList{};
+        QTest::newRow("a card of five digits")
+            << "KBWedge" << true << "20001" << QStringList{"20001"} << QStringList{};
         QTest::newRow("no member") << "NONE" << true << "0000" << QStringList{}
                                    << QStringList{"일치하는 회원이 없습니다."};
-        QTest::newRow("three digits: the member shown") << "NONE" << true << "567" << QStringList{"00001"}
-                                                        << QStringList{};
-        QTest::newRow("setting off: the member shown") << "NONE" << false << "5678" << QStringList{"00001"}
-                                                       << QStringList{};
-        QTest::newRow("setting off: a card") << "KBWedge" << false << "5678" << QStringList{}
-                                             << QStringList{NotFound};
+        QTest::newRow("three digits: the member shown")
+            << "NONE" << true << "567" << QStringList{"00001"} << QStringList{};
+        QTest::newRow("setting off: the member shown")
+            << "NONE" << false << "5678" << QStringList{"00001"} << QStringList{};
+        QTest::newRow("setting off: a card")
+            << "KBWedge" << false << "5678" << QStringList{} << QStringList{NotFound};
     }
     void phoneDigits()
     {
@@ -491,7 +491,8 @@ private slots:
         TDm *dm = openDesk(dir, "NONE", "NONE");
         QVERIFY(dm);
         QVERIFY(setPhones(dm, true, "011-555-5678"));
-        ReaderConnection(dir.dataDir()).exec("UPDATE Gomast SET LastDate = '2024-05-01' WHERE Gono = '00012'");
+        ReaderConnection(dir.dataDir())
+            .exec("UPDATE Gomast SET LastDate = '2024-05-01' WHERE Gono = '00012'");
         ScriptedMessages messages;
         TFrmCustomer screen;
         showActive(&screen);
@@ -501,7 +502,8 @@ private slots:
         QStringList listed;
         onceOpened<TFrmPhoneMembers>([&](TFrmPhoneMembers &pick) {
             for (int row = 0; row < pick.GridMembers->rowCount(); ++row)
-                listed << pick.GridMembers->item(row, 0)->text() + ' ' + pick.GridMembers->item(row, 1)->text();
+                listed << pick.GridMembers->item(row, 0)->text() + ' ' +
+                              pick.GridMembers->item(row, 1)->text();
             QTest::keyClick(pick.GridMembers, Qt::Key_Down);
             QTest::keyClick(pick.GridMembers, Qt::Key_Return);
         });
@@ -510,7 +512,8 @@ private slots:
         QCOMPARE(listed, (QStringList{"나 00012", "가 00001"}));
         QCOMPARE(visits.members, QStringList{"00001"});
 
-        onceOpened<TFrmPhoneMembers>([](TFrmPhoneMembers &pick) { QTest::keyClick(pick.GridMembers, Qt::Key_Escape); });
+        onceOpened<TFrmPhoneMembers>(
+            [](TFrmPhoneMembers &pick) { QTest::keyClick(pick.GridMembers, Qt::Key_Escape); });
         QTest::keyClicks(screen.DBGridCust, "5678");
         QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
         QCOMPARE(visits.members, QStringList{"00001"});

@@ -62,14 +62,16 @@ QStringList visitTrace(const DeskFixture &desk, const QString &gono)
     return desk.column(QString("SELECT CAST(Incount AS INTEGER) || '|' || InDate || '|' || InMonth || '|' || "
                                "InTime || '|' || InWeek FROM Visit WHERE Gono = '%1' ORDER BY No")
                            .arg(gono)) +
-           desk.column(QString("SELECT CAST(Incount AS INTEGER) || '|' || CAST(Jancount AS INTEGER) || '|' || "
-                               "coalesce(LastDate, '') FROM Gomast WHERE Gono = '%1'")
-                           .arg(gono));
+           desk.column(
+               QString("SELECT CAST(Incount AS INTEGER) || '|' || CAST(Jancount AS INTEGER) || '|' || "
+                       "coalesce(LastDate, '') FROM Gomast WHERE Gono = '%1'")
+                   .arg(gono));
 }
 
 bool addOperator(DeskFixture &desk, const QString &name, const QString &password)
 {
-    return desk.insert("UserList", {{"dName", name}, {"Passwd", hashPassword(password)}, {"Level", Level::Unrestricted}});
+    return desk.insert("UserList",
+                       {{"dName", name}, {"Passwd", hashPassword(password)}, {"Level", Level::Unrestricted}});
 }
 
 } // namespace
@@ -88,12 +90,16 @@ private slots:
         QTest::addColumn<QVariantMap>("member");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("remaining");
-        const QVariantMap period{{"Gubun", "기간회원"}, {"StartDate", "2024-03-01"}, {"EndDate", "2024-03-31"},
-                                 {"RacaNo", "12"},      {"Incount", 4},             {"LastDate", "2024-03-10"}};
+        const QVariantMap period{
+            {"Gubun", "기간회원"}, {"StartDate", "2024-03-01"}, {"EndDate", "2024-03-31"}, {"RacaNo", "12"},
+            {"Incount", 4},        {"LastDate", "2024-03-10"}};
         const QVariantMap coupon{{"Gubun", "쿠폰회원"}, {"Jancount", 3}, {"Incount", 2}, {"RacaNo", "12"}};
-        QTest::newRow("period, last four") << period << "5678" << "남은 기간 16일";
-        QTest::newRow("coupon, last four") << coupon << "5678" << "남은 횟수 2회";
-        QTest::newRow("period, card") << period << "00002" << "남은 기간 16일";
+        QTest::newRow("period, last four") << period << "5678"
+                                           << "남은 기간 16일";
+        QTest::newRow("coupon, last four") << coupon << "5678"
+                                           << "남은 횟수 2회";
+        QTest::newRow("period, card") << period << "00002"
+                                      << "남은 기간 16일";
     }
     void sameVisitAsTheDesk()
     {
@@ -139,17 +145,19 @@ private slots:
         QTest::addColumn<QVariantMap>("member");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("lines");
-        const QVariantMap period{{"Gubun", "기간회원"}, {"StartDate", "2024-02-01"}, {"EndDate", "2024-03-14"}};
+        const QVariantMap period{
+            {"Gubun", "기간회원"}, {"StartDate", "2024-02-01"}, {"EndDate", "2024-03-14"}};
         QTest::newRow("period over") << period << "5678"
                                      << QStringList{"회원00001 회원님", "이용할 수 없는 기간입니다."};
-        QTest::newRow("no uses left") << QVariantMap{{"Gubun", "쿠폰회원"}, {"Jancount", 0}} << "5678"
-                                      << QStringList{"회원00001 회원님", "이용 하실 수 없습니다.",
-                                                     "잔여횟수는 0 회입니다."};
+        QTest::newRow("no uses left")
+            << QVariantMap{{"Gubun", "쿠폰회원"}, {"Jancount", 0}} << "5678"
+            << QStringList{"회원00001 회원님", "이용 하실 수 없습니다.", "잔여횟수는 0 회입니다."};
         QTest::newRow("general member") << QVariantMap{{"Gubun", "일반회원"}} << "5678"
                                         << QStringList{"회원00001 회원님", "안내 데스크에서 접수해 주세요."};
-        QTest::newRow("dates no dates") << QVariantMap{{"Gubun", "기간회원"}, {"StartDate", "2024-02-0"}} << "5678"
-                                        << QStringList{"회원00001 회원님", "등록된 프로그램이 없거나.",
-                                                       "회원의 시작일에 문제가 있습니다."};
+        QTest::newRow("dates no dates")
+            << QVariantMap{{"Gubun", "기간회원"}, {"StartDate", "2024-02-0"}} << "5678"
+            << QStringList{"회원00001 회원님", "등록된 프로그램이 없거나.",
+                           "회원의 시작일에 문제가 있습니다."};
         QTest::newRow("no such digits") << period << "4321" << QStringList{"일치하는 회원이 없습니다."};
         QTest::newRow("no such card") << period << "99999" << QStringList{"등록되지 않은 번호입니다."};
     }

@@ -144,13 +144,13 @@ QWidget *TFrmKiosk::buildKeypadPage()
         QPushButton *button = touchButton(captions[i], page);
         grid->addWidget(button, i / 3, i % 3);
         keypad.append(button);
-        const QString caption = captions[i];
+        const QString &caption = captions[i];
         if (caption == "←")
             connect(button, &QPushButton::clicked, this, &TFrmKiosk::eraseDigit);
         else if (caption == "확인")
             connect(button, &QPushButton::clicked, this, &TFrmKiosk::submit);
         else
-            connect(button, &QPushButton::clicked, this, [this, caption] { typeDigit(caption[0]); });
+            connect(button, &QPushButton::clicked, this, [this, digit = caption[0]] { typeDigit(digit); });
     }
     layout->addWidget(prompt);
     layout->addWidget(lblEntry);

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "app/core/AppFolders.h"
+#include "app/core/Operators.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/StorageErrors.h"
@@ -10,6 +11,7 @@
 #include "app/ui/Msg.h"
 #include "app/ui/QtTranslation.h"
 #include "app/ui/TFrmLogIn.h"
+#include "members/ui/TFrmKiosk.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmSplash.h"
 
@@ -28,7 +30,7 @@ QString appDirFromArguments(const QStringList &arguments)
     return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnvironment;
 }
 
-Startup::Startup(const QStringList &arguments)
+Startup::Startup(const QStringList &arguments) : m_kioskMode(arguments.contains("--kiosk"))
 {
     AppFolders::setAppDir(appDirFromArguments(arguments));
 }
@@ -37,6 +39,7 @@ Startup::~Startup()
 {
     StorageErrors::setHandler({});
     m_main.reset();
+    m_kiosk.reset();
     if (Dm == m_dm.get())
         Dm = nullptr;
     m_dm.reset();
@@ -53,7 +56,7 @@ bool Startup::fail(const QString &message)
 
 bool Startup::prepare()
 {
-    m_instance = std::make_unique<SingleInstance>(AppFolders::appDir());
+    m_instance = std::make_unique<SingleInstance>(AppFolders::appDir(), m_kioskMode ? "kiosk" : "");
     if (!m_instance->acquired())
         return false;
     installAppearance();
@@ -77,7 +80,14 @@ bool Startup::prepare()
         m_splash->show();
         QApplication::processEvents();
     }
-    m_main = std::make_unique<TFrmMain>();
+    if (m_kioskMode) {
+        // A club whose first start is the kiosk's still has an operator who can leave it.
+        if (!ensureFirstOperator(Dm->DbUserList, &error) && !error.isEmpty())
+            return fail(error);
+        m_kiosk = std::make_unique<members::TFrmKiosk>();
+    } else {
+        m_main = std::make_unique<TFrmMain>();
+    }
     m_splash.reset();
     return true;
 }
@@ -114,6 +124,11 @@ void Startup::login()
 
 int Startup::run()
 {
+    if (m_kiosk) {
+        m_kiosk->showFullScreen();
+        m_kiosk->activateWindow();
+        return QApplication::exec();
+    }
     m_main->show();
     m_main->activateWindow();
     // Activation runs inside the loop, so a cancelled login closes the window and ends the loop.

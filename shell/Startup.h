@@ -8,6 +8,10 @@ class SingleInstance;
 class TDm;
 } // namespace app
 
+namespace members {
+class TFrmKiosk;
+} // namespace members
+
 namespace shell {
 
 class TFrmMain;
@@ -15,6 +19,8 @@ class TFrmSplash;
 
 // The start-up sequence: one copy per application folder, the table passes
 // behind the splash window, the data module, the main window and the login.
+// With --kiosk, the self check-in window in place of the main window, without
+// a login; it runs beside the desk's own copy.
 class Startup
 {
 public:
@@ -29,6 +35,8 @@ public:
     int run();
 
     TFrmMain *mainWindow() const { return m_main.get(); }
+    members::TFrmKiosk *kioskWindow() const { return m_kiosk.get(); }
+    bool kiosk() const { return m_kioskMode; }
     int exitCode() const { return m_exitCode; }
 
 private:
@@ -40,6 +48,8 @@ private:
     std::unique_ptr<TFrmSplash> m_splash;
     std::unique_ptr<app::TDm> m_dm;
     std::unique_ptr<TFrmMain> m_main;
+    std::unique_ptr<members::TFrmKiosk> m_kiosk;
+    bool m_kioskMode = false;
     int m_exitCode = 0;
 };
 

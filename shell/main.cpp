@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
     Startup startup(app.arguments());
     if (!startup.prepare())
         return startup.exitCode();
-    startup.login();
+    if (!startup.kiosk())
+        startup.login();
     return startup.run();
 }

@@ -44,6 +44,22 @@ IndexDef Unique(const QString &name, const QString &field)
 {
     return {name, {{field, false}}, true};
 }
+// The last four digits of a text column of that width, everything but digits
+// left out; shorter than four characters when it holds fewer digits. Written
+// with substr and CASE alone, so both back ends index it and every insert or
+// update keeps the index true, whoever writes the row.
+QString lastFourDigits(const QString &column, int width)
+{
+    QStringList characters;
+    for (int i = 1; i <= width; ++i) {
+        const QString character = QString("substr(%1, %2, 1)").arg(column).arg(i);
+        characters << QString("CASE WHEN %1 IN ('0','1','2','3','4','5','6','7','8','9') THEN %1 ELSE '' END")
+                          .arg(character);
+    }
+    const QString digits = '(' + characters.join(" || ") + ')';
+    return QString("substr(%1, length(%1) - 3, 4)").arg(digits);
+}
+
 IndexDef IxGonoDate(const QString &name, const QString &dateField)
 {
     return {name, {{"Gono", false}, {dateField, true}}, false};
@@ -133,10 +149,12 @@ QList<TableDef> buildTables()
                T("Status", 10, "상태"),
                T("imgpath", 255, {}, Hidden),
                M("Memo", "메모", Hidden)},
-              // The member screen counts the members admitted now by status and kind.
+              // The member screen counts the members admitted now by status and kind, and
+              // finds members by the last four digits of their mobile number.
               {Ix("IName", "Name"),
                Unique("IGono", "Gono"),
-               {"IStatus_Gubun", {{"Status", false}, {"Gubun", false}}, false, false}}});
+               {"IStatus_Gubun", {{"Status", false}, {"Gubun", false}}, false, false},
+               {"IHandPhone4", {{"HandPhone", false}}, false, false, lastFourDigits("HandPhone", 14)}}});
     t.append({"Gubun.DB",
               "Gubun",
               "구분 코드",
@@ -238,12 +256,26 @@ QList<TableDef> buildTables()
     t.append({"Setup.DB",
               "Setup",
               "환경 설정",
-              {A("No"), T("Reader", 10, "종  류"), T("Port", 4, "사용포트"), N("ReadStart", "유효자리"),
-               N("ReadEnd", "유효자리"), N("CashRate", "현금 적립율"), N("CreditRate", "카드적립율"),
-               N("IncentRate"), N("BirthChk", "생일 체크 기간"), N("MarryChk"), T("BackupDate", 10),
-               N("BackupChk", "자료 백업 주기"), T("Printer", 20, "종  류"), T("Port2", 4, "사용포트"),
-               L("PrinterUse", "일일중복방문 허용"), T("TitleStr", 40), T("EndStr", 40),
-               T("BackupPath", 255, "백업경로"), N("HoldDays", "최대 홀딩 일수")},
+              {A("No"),
+               T("Reader", 10, "종  류"),
+               T("Port", 4, "사용포트"),
+               N("ReadStart", "유효자리"),
+               N("ReadEnd", "유효자리"),
+               N("CashRate", "현금 적립율"),
+               N("CreditRate", "카드적립율"),
+               N("IncentRate"),
+               N("BirthChk", "생일 체크 기간"),
+               N("MarryChk"),
+               T("BackupDate", 10),
+               N("BackupChk", "자료 백업 주기"),
+               T("Printer", 20, "종  류"),
+               T("Port2", 4, "사용포트"),
+               L("PrinterUse", "일일중복방문 허용"),
+               T("TitleStr", 40),
+               T("EndStr", 40),
+               T("BackupPath", 255, "백업경로"),
+               N("HoldDays", "최대 홀딩 일수"),
+               L("PhoneVisit", "휴대폰 뒷자리 방문")},
               {}});
     t.append({"Temp.DB",
               "Temp",
@@ -393,8 +425,11 @@ QString Schema::addColumnSql(const TableDef &table, const FieldDef &field, Backe
 QString Schema::createIndexSql(const TableDef &table, const IndexDef &index, Backend backend)
 {
     QStringList parts;
-    for (const IndexPart &p : index.parts)
-        parts << SqlDialect::orderTerm(backend, sqlName(p.field), p.descending);
+    if (!index.expression.isEmpty())
+        parts << '(' + index.expression + ')';
+    else
+        for (const IndexPart &p : index.parts)
+            parts << SqlDialect::orderTerm(backend, sqlName(p.field), p.descending);
     return QString("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
         .arg(index.unique ? "UNIQUE " : "", sqlName(table.sqlIndexName(index)), sqlName(table.name),
              parts.join(", "));

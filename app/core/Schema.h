@@ -46,6 +46,7 @@ struct IndexDef
     QList<IndexPart> parts;
     bool unique = false;
     bool caseInsensitive = true;
+    QString expression = {}; // when set, the index holds this SQL expression (the same on both back ends)
 };
 
 struct TableDef

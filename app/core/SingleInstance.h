@@ -6,12 +6,13 @@
 
 namespace app {
 
-// One running copy per application folder: a lock held for the whole run and
-// released by the system when the process ends, however it ends.
+// One running copy per application folder (and role: the kiosk runs beside the
+// desk): a lock held for the whole run and released by the system when the
+// process ends, however it ends.
 class SingleInstance
 {
 public:
-    explicit SingleInstance(const QString &appDir);
+    explicit SingleInstance(const QString &appDir, const QString &role = {});
     bool acquired() const { return m_acquired; }
 
 private:

@@ -60,6 +60,7 @@ TFrmSetup::TFrmSetup(QWidget *parent) : EntryForm(Dm->DbSetUp, parent), m_binder
     cbPort = choices(this, ports << "NONE");
     edtReadStart = numberBox(this, "유효자리 부터");
     edtReadEnd = numberBox(this, "유효자리 자리");
+    chkPhoneVisit = new QCheckBox("휴대폰 뒷자리 방문", this);
     edtCashRate = numberBox(this, "현금 적립율");
     edtCreditRate = numberBox(this, "카드적립율");
     cbPrinter = choices(this, {"YJ_360S/T", "SRP-350", "NONE"});
@@ -78,6 +79,7 @@ TFrmSetup::TFrmSetup(QWidget *parent) : EntryForm(Dm->DbSetUp, parent), m_binder
     readerForm->addRow("사용포트", cbPort);
     readerForm->addRow("유효자리", row(reader, {edtReadStart, new QLabel("부터", reader), edtReadEnd,
                                                 new QLabel("자리", reader)}));
+    readerForm->addRow(chkPhoneVisit);
     auto *points = new QGroupBox("상품 판매시 적립율 설정", this);
     auto *pointsForm = new QFormLayout(points);
     pointsForm->addRow("현금 적립율", row(points, {edtCashRate, new QLabel("%", points)}));
@@ -105,6 +107,7 @@ TFrmSetup::TFrmSetup(QWidget *parent) : EntryForm(Dm->DbSetUp, parent), m_binder
     m_binder.bind(cbPort, "Port");
     m_binder.bind(edtReadStart, "ReadStart");
     m_binder.bind(edtReadEnd, "ReadEnd");
+    m_binder.bind(chkPhoneVisit, "PhoneVisit");
     m_binder.bind(edtCashRate, "CashRate");
     m_binder.bind(edtCreditRate, "CreditRate");
     m_binder.bind(cbPrinter, "Printer");

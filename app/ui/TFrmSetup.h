@@ -33,6 +33,8 @@ public:
     QLineEdit *edtHoldDays = nullptr; // most days a registration may be on hold, 0: none
     QLineEdit *edtBackupPath = nullptr;
     QCheckBox *chkPrinterUse = nullptr;
+    // Four digits and Enter at the member screen: the last four of a mobile number.
+    QCheckBox *chkPhoneVisit = nullptr;
     QPushButton *btnApply = nullptr;
     QPushButton *btnCancel = nullptr;
 

@@ -6,7 +6,9 @@
 #include "attendance/core/CardData.h"
 #include "attendance/core/CardReader.h"
 #include "members/core/MemberSearch.h"
+#include "members/core/PhoneLookup.h"
 #include "members/ui/TFrmGoInput.h"
+#include "members/ui/TFrmPhoneMembers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,7 +31,13 @@ bool keyboardWedge()
     return Dm->DbSetUp->text("Reader") == "KBWedge";
 }
 
-// The member number in what a card reader sent, where the settings put it.
+bool phoneDigitsVisit()
+{
+    return Dm->DbSetUp->number("PhoneVisit") != 0;
+}
+
+} // namespace
+
 QString memberNumberIn(const QString &data)
 {
     const auto setting = [](const QString &field) {
@@ -38,8 +46,6 @@ QString memberNumberIn(const QString &data)
     };
     return attendance::cardNumber(data, setting("ReadStart"), setting("ReadEnd"));
 }
-
-} // namespace
 
 CardDesk::CardDesk(QDialog *screen, QLabel *status, std::function<void()> visit,
                    std::function<void()> registered)
@@ -52,20 +58,24 @@ CardDesk::CardDesk(QDialog *screen, QLabel *status, std::function<void()> visit,
 }
 
 // A keyboard-wedge reader types the card's digits and Enter; Enter on no
-// digits is the visit of the selected member.
+// digits is the visit of the selected member. Where the club checks members
+// in by their mobile number, exactly four digits are always its last four: a
+// card of another length reads as before.
 void CardDesk::enterPressed()
 {
-    if (!keyboardWedge() || WedgeBuffer.isEmpty()) {
+    const QString typed = std::exchange(WedgeBuffer, QString());
+    if (phoneDigitsVisit() && isLastFour(typed))
+        lookUpPhone(typed);
+    else if (!keyboardWedge() || typed.isEmpty())
         m_visit();
-        return;
-    }
-    lookUpCard(memberNumberIn(std::exchange(WedgeBuffer, QString())));
+    else
+        lookUpCard(memberNumberIn(typed));
 }
 
 // The digits still reach the grid.
 void CardDesk::keyPassing(int key)
 {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9 && keyboardWedge())
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && (keyboardWedge() || phoneDigitsVisit()))
         WedgeBuffer += QChar('0' + (key - Qt::Key_0));
 }
 
@@ -112,20 +122,9 @@ void CardDesk::lookUpCard(const QString &number)
 {
     if (!attendance::isCardNumber(number))
         return;
-    // The list is read again only when it is in another order or lacks the
-    // member (one added at another desk): reading 100,000 keys would cost more
-    // than the whole check-in.
-    DataTable *members = Dm->DbGomast;
-    if (members->indexName() != "IGono" && !members->setIndexName("IGono")) {
-        Msg::error(m_screen, members->lastError());
-        return;
-    }
     QString error;
-    if (const std::optional<qint64> key = memberKeyByNumber(TDm::ConnectionName, number, &error)) {
-        if (members->moveToKey(*key) || (members->refresh() && members->moveToKey(*key)))
-            m_visit();
+    if (visitMember(number, &error))
         return;
-    }
     if (!error.isEmpty()) {
         Msg::error(m_screen, error);
         return;
@@ -134,6 +133,48 @@ void CardDesk::lookUpCard(const QString &number)
         AddCardMember(m_screen, number);
         m_registered();
     }
+}
+
+// The list is read again only when it is in another order or lacks the
+// member (one added at another desk): reading 100,000 keys would cost more
+// than the whole check-in.
+bool CardDesk::visitMember(const QString &number, QString *error)
+{
+    DataTable *members = Dm->DbGomast;
+    if (members->indexName() != "IGono" && !members->setIndexName("IGono")) {
+        *error = members->lastError();
+        return false;
+    }
+    const std::optional<qint64> key = memberKeyByNumber(TDm::ConnectionName, number, error);
+    if (!key)
+        return false;
+    if (members->moveToKey(*key) || (members->refresh() && members->moveToKey(*key)))
+        m_visit();
+    return true;
+}
+
+void CardDesk::lookUpPhone(const QString &digits)
+{
+    QList<PhoneMember> found;
+    QString error;
+    if (!membersByLastFour(TDm::ConnectionName, digits, &found, &error)) {
+        Msg::error(m_screen, error);
+        return;
+    }
+    if (found.isEmpty()) {
+        Msg::information(m_screen, "일치하는 회원이 없습니다.");
+        return;
+    }
+    QString number = found.first().gono;
+    if (found.size() > 1) {
+        TFrmPhoneMembers pick(found, m_screen);
+        if (pick.exec() != QDialog::Accepted)
+            return;
+        number = pick.chosenNumber();
+    }
+    // A member deleted at another desk since the list was read is simply not found.
+    if (!visitMember(number, &error))
+        Msg::error(m_screen, error.isEmpty() ? "일치하는 회원이 없습니다." : error);
 }
 
 void CardDesk::close()

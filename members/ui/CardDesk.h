@@ -15,7 +15,8 @@ namespace members {
 
 // The member screen's card readers: a keyboard-wedge reader's digits and Enter
 // on its grids, a serial reader's cards, and what a card's number does — the
-// visit of its member, or the question whether to register it.
+// visit of its member, or the question whether to register it; and, where the
+// club allows it, the last four digits of a member's mobile number.
 class CardDesk : public QObject
 {
     Q_OBJECT
@@ -38,11 +39,18 @@ private:
     void serialCardRead(const QString &data);
     void bringToFront();
     void lookUpCard(const QString &number);
+    void lookUpPhone(const QString &digits);
+    // Moves the member list to the member of that number and runs the visit;
+    // false when there is none (*error empty) or the read fails.
+    bool visitMember(const QString &number, QString *error);
 
     QDialog *m_screen = nullptr;
     QLabel *m_status = nullptr;
     std::function<void()> m_visit;
     std::function<void()> m_registered;
 };
+
+// The member number in what a card reader sent, where the settings put it.
+QString memberNumberIn(const QString &data);
 
 } // namespace members

@@ -134,7 +134,9 @@ private slots:
                     expected << p.field.toLower() + (p.descending ? " DESC" : "") +
                                     (text ? " NOCASE" : " BINARY");
                 }
-                QCOMPARE(indexParts(probe, t.sqlIndexName(index)), expected);
+                // An index of an expression names no column; the lookup's tests show what it holds.
+                if (index.expression.isEmpty())
+                    QCOMPARE(indexParts(probe, t.sqlIndexName(index)), expected);
                 bool exists = false;
                 QCOMPARE(indexIsUnique(probe, t.sqlIndexName(index), &exists), index.unique);
                 QVERIFY(exists);

@@ -5,9 +5,11 @@
 #include "app/ui/DataGrid.h"
 #include "attendance/core/CardReader.h"
 #include "attendance/ui/TFrmVisit.h"
+#include "attendance/ui/TFrmVisit2.h"
 #include "members/ui/CardDesk.h"
 #include "members/ui/TFrmCustomer.h"
 #include "members/ui/TFrmGoInput.h"
+#include "members/ui/TFrmPhoneMembers.h"
 #include "tests/support/Logon.h"
 #include "tests/support/ReaderConnection.h"
 #include "tests/support/ScreenDriving.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -50,6 +53,18 @@ TDm *openDesk(TestAppDir &dir, const QString &reader, const QString &port, int r
     for (DataTable *table : dm->tables())
         table->refresh();
     return dm;
+}
+
+// Mobile numbers for the members of openDesk, and the club's choice of phone-digit visits.
+bool setPhones(TDm *dm, bool phoneVisit, const QString &phone00001 = "010-1111-2222")
+{
+    QSqlQuery q(dm->Database);
+    if (!q.prepare("UPDATE Gomast SET HandPhone = CASE Gono WHEN '00001' THEN ? WHEN '00012' THEN "
+                   "'010-1234-5678' ELSE '010-9999-1111' END") ||
+        (q.addBindValue(phone00001), !q.exec()) || !q.prepare("UPDATE Setup SET PhoneVisit = ?"))
+        return false;
+    q.addBindValue(phoneVisit ? 1 : 0);
+    return q.exec() && dm->DbSetUp->refresh() && dm->DbGomast->refresh();
 }
 
 void mapPort(const QString &port, const QString &device)
@@ -419,6 +434,115 @@ private slots:
         Visits visits(screen);
         QTest::keyClick(screen.DBGridCust, Qt::Key_Enter);
         QCOMPARE(visits.members, QStringList{"00001"});
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // With the club's phone-digit visits on, exactly four digits and Enter are
+    // the last four of a mobile number; a card of another length reads as before.
+    void phoneDigits_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("phoneVisit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("visited");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("one member") << "NONE" << true << "5678" << QStringList{"00012"} << QStringList{};
+        QTest::newRow("one member, keyboard wedge")
+            << "KBWedge" << true << "1111" << QStringList{"20001"} << QStringList{};
+        QTest::newRow("a card of five digits")
+            << "KBWedge" << true << "20001" << QStringList{"20001"} << QStringList{};
+        QTest::newRow("no member") << "NONE" << true << "0000" << QStringList{}
+                                   << QStringList{"일치하는 회원이 없습니다."};
+        QTest::newRow("three digits: the member shown")
+            << "NONE" << true << "567" << QStringList{"00001"} << QStringList{};
+        QTest::newRow("setting off: the member shown")
+            << "NONE" << false << "5678" << QStringList{"00001"} << QStringList{};
+        QTest::newRow("setting off: a card")
+            << "KBWedge" << false << "5678" << QStringList{} << QStringList{NotFound};
+    }
+    void phoneDigits()
+    {
+        QFETCH(QString, reader);
+        QFETCH(bool, phoneVisit);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, visited);
+        QFETCH(QStringList, shown);
+        TestAppDir dir;
+        TDm *dm = openDesk(dir, reader, "NONE");
+        QVERIFY(dm);
+        QVERIFY(setPhones(dm, phoneVisit));
+        ScriptedMessages messages;
+        messages.answerNo();
+        TFrmCustomer screen;
+        showActive(&screen);
+        Visits visits(screen);
+        QTest::keyClicks(screen.DBGridCust, typed);
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
+        QCOMPARE(visits.members, visited);
+        QCOMPARE(messages.shown, shown);
+        QVERIFY(screen.Cards->WedgeBuffer.isEmpty());
+    }
+
+    // Several members share the digits: the most recent visitor on top, Enter
+    // checks in the one chosen, Esc none.
+    void phoneDigitsOfSeveralMembers()
+    {
+        TestAppDir dir;
+        TDm *dm = openDesk(dir, "NONE", "NONE");
+        QVERIFY(dm);
+        QVERIFY(setPhones(dm, true, "011-555-5678"));
+        ReaderConnection(dir.dataDir())
+            .exec("UPDATE Gomast SET LastDate = '2024-05-01' WHERE Gono = '00012'");
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        QVERIFY(dm->DbGomast->locate("Gono", "20001"));
+        Visits visits(screen);
+
+        QStringList listed;
+        onceOpened<TFrmPhoneMembers>([&](TFrmPhoneMembers &pick) {
+            for (int row = 0; row < pick.GridMembers->rowCount(); ++row)
+                listed << pick.GridMembers->item(row, 0)->text() + ' ' +
+                              pick.GridMembers->item(row, 1)->text();
+            QTest::keyClick(pick.GridMembers, Qt::Key_Down);
+            QTest::keyClick(pick.GridMembers, Qt::Key_Return);
+        });
+        QTest::keyClicks(screen.DBGridCust, "5678");
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
+        QCOMPARE(listed, (QStringList{"나 00012", "가 00001"}));
+        QCOMPARE(visits.members, QStringList{"00001"});
+
+        onceOpened<TFrmPhoneMembers>(
+            [](TFrmPhoneMembers &pick) { QTest::keyClick(pick.GridMembers, Qt::Key_Escape); });
+        QTest::keyClicks(screen.DBGridCust, "5678");
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
+        QCOMPARE(visits.members, QStringList{"00001"});
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // All the way: the member's check-in window and the visit on disk.
+    void phoneDigitsCheckIn()
+    {
+        TestAppDir dir;
+        TDm *dm = openDesk(dir, "NONE", "NONE");
+        QVERIFY(dm);
+        QVERIFY(setPhones(dm, true));
+        ReaderConnection disk(dir.dataDir());
+        disk.exec("UPDATE Gomast SET Gubun = '쿠폰회원', Jancount = 2 WHERE Gono = '00012'");
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        QString verdict;
+        onceOpened<attendance::TFrmVisit2>([&](attendance::TFrmVisit2 &window) {
+            verdict = window.lines.value(1)->text();
+            window.accept();
+        });
+        QTest::keyClicks(screen.DBGridCust, "5678");
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
+        QTRY_VERIFY(!verdict.isEmpty());
+        QCOMPARE(verdict, "락카번호:  ");
+        QCOMPARE(disk.scalar("SELECT count(*) FROM Visit WHERE Gono = '00012'").toInt(), 1);
+        QCOMPARE(disk.scalar("SELECT Jancount FROM Gomast WHERE Gono = '00012'").toInt(), 1);
         QVERIFY(messages.shown.isEmpty());
     }
 };

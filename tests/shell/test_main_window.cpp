@@ -301,10 +301,10 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("기초설정") << "기초설정"
-                                  << QStringList{"Reader",    "Port",       "ReadStart", "ReadEnd",
-                                                 "CashRate",  "CreditRate", "Printer",   "Port2",
-                                                 "BirthChk",  "BackupChk",  "HoldDays",  "PrinterUse",
-                                                 "BackupPath"};
+                                  << QStringList{"Reader",     "Port",      "ReadStart",  "ReadEnd",
+                                                 "PhoneVisit", "CashRate",  "CreditRate", "Printer",
+                                                 "Port2",      "BirthChk",  "BackupChk",  "HoldDays",
+                                                 "PrinterUse", "BackupPath"};
         QTest::newRow("사용자 정보") << "사용자 정보"
                                      << QStringList{"Sangho", "SaNo", "Uptae", "Jongmok", "Name",
                                                     "Tel",    "Fax",  "Post",  "Juso1",   "Juso2"};

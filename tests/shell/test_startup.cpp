@@ -1,8 +1,11 @@
 #include "app/core/AppFolders.h"
 #include "app/core/IniFile.h"
+#include "app/core/SingleInstance.h"
 #include "app/core/TDm.h"
 #include "app/ui/TFrmAutoBackup.h"
 #include "app/ui/TFrmLogIn.h"
+#include "members/ui/TFrmKiosk.h"
+#include "members/ui/TFrmKioskExit.h"
 #include "shell/Startup.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmSplash.h"
@@ -138,6 +141,36 @@ private slots:
         QVERIFY2(backupStatus.endsWith(" 개의 파일을 압축하였습니다."), qPrintable(backupStatus));
         // A server's desk keeps nothing in a data folder until it stores a photo or a backup.
         QCOMPARE(QFileInfo::exists(dir.dataDir()), !TestAppDir::onServer());
+    }
+
+    // The kiosk starts beside the desk's copy, without a login, and ends only
+    // for an operator; on a new club that is the first-run operator.
+    void kioskBesideTheDesk()
+    {
+        TestAppDir dir;
+        const SingleInstance desk(dir.path());
+        QVERIFY(desk.acquired());
+        Startup startup({"kinetrum", "--app-dir", dir.path(), "--kiosk"});
+        QVERIFY(startup.prepare());
+        QVERIFY(!startup.mainWindow());
+        QVERIFY(!SingleInstance(dir.path(), "kiosk").acquired());
+        members::TFrmKiosk *kiosk = startup.kioskWindow();
+        bool fullScreen = false;
+        QTimer::singleShot(50, [&] {
+            fullScreen = kiosk->isFullScreen();
+            QTimer::singleShot(0, [] {
+                auto *check = qobject_cast<members::TFrmKioskExit *>(QApplication::activeModalWidget());
+                QVERIFY(check);
+                check->edtUser->setText("마스터");
+                check->edtPasswd->setText("1234");
+                check->btnOk->click();
+            });
+            kiosk->leave();
+        });
+        QCOMPARE(startup.run(), 0);
+        QVERIFY(fullScreen);
+        QVERIFY(!kiosk->isVisible());
+        QVERIFY(!IniFile(dir.file("Kinetrum.ini")).hasKey("LastExec", "0"));
     }
 
     void cancelledLoginEndsTheRun()

@@ -2,6 +2,7 @@
 
 #include "messaging/core/MailMime.h"
 #include "messaging/core/SmtpServer.h"
+#include "messaging/core/TrustStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +86,7 @@ struct CampaignRun
     MailAccount account;
     MailSettings settings;
     SmtpEndpoint endpoint;
+    QString certificates; // empty when the connection stays plain
     PreparedMail mail;
 
     // Shared.
@@ -212,8 +214,8 @@ void setUpConnection(CURL *easy, CampaignRun *run, std::array<char, CURL_ERROR_S
         curl_easy_setopt(easy, CURLOPT_USE_SSL, long(plainAllowed ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!run->settings.caFile.isEmpty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, QFile::encodeName(run->settings.caFile).constData());
+    if (!run->certificates.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, QFile::encodeName(run->certificates).constData());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, ConnectSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, StalledSeconds);
@@ -381,12 +383,17 @@ bool MailCampaign::start(const MailAccount &account, const MailSettings &setting
             return false;
         }
     }
+    QString certificates;
+    const bool plain = settings.allowPlainLocal && endpoint.onThisComputer && !endpoint.implicitTls;
+    if (!plain && !certificateStore(settings.caFile, systemCertificateStores(), &certificates, error))
+        return false;
 
     Run &run = *m_run;
     run.endWorkers(); // an earlier run's threads, already winding down
     run.account = account;
     run.settings = settings;
     run.endpoint = endpoint;
+    run.certificates = certificates;
     run.mail = prepareMail(account, message);
     for (std::atomic<qint64> &bytes : run.activity)
         bytes = 0;

@@ -222,7 +222,10 @@ private:
 
 void TestDataArchive::initTestCase()
 {
-    // The desktop's own trash stays untouched.
+    // The desktop's own trash stays untouched. A home beside the test folders
+    // makes its trash the one an archive goes to, whatever file systems the
+    // machine has (a file on another volume than the home goes to that volume's trash).
+    qputenv("HOME", QFile::encodeName(m_trashHome.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_trashHome.path()));
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/IniFile.h"
 #include "app/core/TDm.h"
 #include "attendance/core/CheckInRules.h"
+#include "attendance/core/WaveFile.h"
 #include "attendance/ui/MemberVisit.h"
 #include "attendance/ui/TFrmBirthday.h"
 #include "attendance/ui/TFrmVisit.h"
@@ -75,6 +76,34 @@ void writeWave(const QString &path)
     out << quint32(samples * 2);
     for (quint32 i = 0; i < samples; ++i)
         out << qint16(0);
+}
+
+QByteArray littleEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+QByteArray chunk(const QByteArray &id, const QByteArray &body)
+{
+    return id + littleEndian(quint32(body.size()), 4) + body +
+           (body.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+}
+
+// A wave file at 22050 Hz; an extensible header names its real format by subFormat.
+QByteArray wave(int format, int channels, int bits, const QByteArray &samples, const QByteArray &before = {},
+                int subFormat = 0)
+{
+    QByteArray fmt = littleEndian(format, 2) + littleEndian(channels, 2) + littleEndian(22050, 4) +
+                     littleEndian(22050 * channels * bits / 8, 4) + littleEndian(channels * bits / 8, 2) +
+                     littleEndian(bits, 2);
+    if (subFormat)
+        fmt += littleEndian(22, 2) + littleEndian(bits, 2) + littleEndian(0, 4) + littleEndian(subFormat, 2) +
+               QByteArray(14, '\0');
+    const QByteArray body = "WAVE" + chunk("fmt ", fmt) + before + chunk("data", samples);
+    return "RIFF" + littleEndian(quint32(body.size()), 4) + body;
 }
 
 CheckInResult admitted()
@@ -293,6 +322,51 @@ private slots:
         QVERIFY(!playVisitSound(Verdict::OutsidePeriod, false, folder.path()));
         QVERIFY(!playVisitSound(Verdict::Admitted, true, folder.path())); // OK.wav is missing
         QCOMPARE(visitSoundPath(Verdict::OnHold, folder.path()), folder.filePath("NO6.wav"));
+    }
+
+    // A club may put its own recordings in the sound folder.
+    void waveFilesOfEveryKind_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("floating");
+        QTest::addColumn<int>("sampleBytes"); // -1: refused
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray fourFrames(16, '\1');
+        QTest::newRow("16-bit mono, as the build makes them")
+            << wave(1, 1, 16, fourFrames) << 1 << 16 << false << 16 << "";
+        QTest::newRow("8-bit stereo after an odd-sized list chunk")
+            << wave(1, 2, 8, fourFrames, chunk("LIST", "abc")) << 2 << 8 << false << 16 << "";
+        QTest::newRow("floating point in the extensible header")
+            << wave(0xFFFE, 2, 32, fourFrames, {}, 3) << 2 << 32 << true << 16 << "";
+        QTest::newRow("cut in the middle of a frame")
+            << wave(1, 2, 16, fourFrames).chopped(3) << 2 << 16 << false << 12 << "";
+        QTest::newRow("compressed") << wave(2, 1, 4, fourFrames) << 0 << 0 << false << -1
+                                    << "압축된 소리 파일";
+        QTest::newRow("no channels") << wave(1, 0, 16, fourFrames) << 0 << 0 << false << -1 << "채널 수(0)";
+        QTest::newRow("no samples") << wave(1, 1, 16, {}) << 0 << 0 << false << -1 << "소리가 없습니다";
+        QTest::newRow("not a wave file")
+            << QByteArray("ID3\x04 mp3 frames") << 0 << 0 << false << -1 << "WAV 소리 파일이 아닙니다";
+    }
+    void waveFilesOfEveryKind()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, sampleBytes);
+        QFETCH(QString, reason);
+        WaveSound sound;
+        QString error;
+        QCOMPARE(readWave(bytes, &sound, &error), sampleBytes >= 0);
+        if (sampleBytes < 0) {
+            QVERIFY2(error.contains(reason), qPrintable(error));
+            return;
+        }
+        QTEST(sound.channels, "channels");
+        QTEST(sound.bitsPerSample, "bits");
+        QTEST(sound.floatSamples, "floating");
+        QCOMPARE(sound.sampleRate, 22050);
+        QCOMPARE(sound.samples.size(), sampleBytes);
     }
 };
 

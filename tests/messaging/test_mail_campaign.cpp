@@ -3,6 +3,7 @@
 #include "app/core/IniFile.h"
 #include "app/core/SaleInfo.h"
 #include "messaging/core/SmtpServer.h"
+#include "messaging/core/TrustStore.h"
 #include "tests/support/SmtpTestServer.h"
 
 #include <QElapsedTimer>
@@ -99,6 +100,8 @@ private slots:
     void addressCheck_data();
     void addressCheck();
     void settingsKeepNoPassword();
+    void certificatesToTrust_data();
+    void certificatesToTrust();
     void serverText_data();
     void serverText();
     void startRefusals_data();
@@ -147,6 +150,53 @@ void TestMailCampaign::addressCheck()
     QFETCH(QString, address);
     QFETCH(bool, wellFormed);
     QCOMPARE(isWellFormedEmail(address), wellFormed);
+}
+
+void TestMailCampaign::certificatesToTrust_data()
+{
+    QTest::addColumn<QString>("caFile");
+    QTest::addColumn<QStringList>("systemStores");
+    QTest::addColumn<QString>("chosen"); // empty: refused
+    QTest::addColumn<QString>("reasonPart");
+
+    QTest::newRow("the club's file") << "club.pem" << QStringList{"system.pem"} << "club.pem"
+                                     << "";
+    QTest::newRow("the club's file is missing") << "gone.pem" << QStringList{"system.pem"} << ""
+                                                << "CaFile의 인증서 파일을 읽을 수 없습니다: ";
+    QTest::newRow("the system's first store there")
+        << "" << QStringList{"none.pem", "system.pem"} << "system.pem"
+        << "";
+    QTest::newRow("an empty store is no store") << "" << QStringList{"empty.pem"} << ""
+                                                << "ca-certificates";
+    QTest::newRow("no store at all") << "" << QStringList{"none.pem"} << ""
+                                     << "ca-certificates";
+}
+
+// Mail always goes out checked: against the club's file, else the system's
+// store, else nowhere, with what to install.
+void TestMailCampaign::certificatesToTrust()
+{
+    QFETCH(QString, caFile);
+    QFETCH(QStringList, systemStores);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    for (const char *name : {"club.pem", "system.pem"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("-----BEGIN CERTIFICATE-----\n");
+    }
+    QVERIFY(QFile(folder.filePath("empty.pem")).open(QIODevice::WriteOnly));
+    const auto inFolder = [&](const QString &name) { return name.isEmpty() ? name : folder.filePath(name); };
+    for (QString &store : systemStores)
+        store = inFolder(store);
+
+    QString path;
+    QString error;
+    QCOMPARE(certificateStore(inFolder(caFile), systemStores, &path, &error), !chosen.isEmpty());
+    QCOMPARE(path, inFolder(chosen));
+    QFETCH(QString, reasonPart);
+    QVERIFY2(chosen.isEmpty() ? error.contains(reasonPart) : error.isEmpty(), qPrintable(error));
+    QVERIFY(systemCertificateStores().contains("/etc/ssl/certs/ca-certificates.crt"));
 }
 
 void TestMailCampaign::settingsKeepNoPassword()

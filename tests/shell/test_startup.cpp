@@ -305,7 +305,13 @@ private slots:
         while (!QFile::exists(dir.file("Kinetrum.ini")) && waited.elapsed() < 20000)
             QTest::qWait(50);
         QVERIFY(QFile::exists(dir.file("Kinetrum.ini")));
+        // Started in another environment (after su, with a runtime folder of its own), it still finds the
+        // first.
+        QTemporaryDir otherRuntime;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", otherRuntime.path());
         QProcess second;
+        second.setProcessEnvironment(environment);
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(KINETRUM_BINARY, {"--app-dir", dir.path()});
         QVERIFY(second.waitForFinished(20000));

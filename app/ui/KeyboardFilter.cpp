@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -16,8 +17,39 @@ namespace {
 bool movesOnEnter(QObject *o)
 {
     return qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) ||
-           qobject_cast<QAbstractSpinBox *>(o) || qobject_cast<QCheckBox *>(o) ||
-           qobject_cast<QPushButton *>(o);
+           qobject_cast<QAbstractSpinBox *>(o) || qobject_cast<QCheckBox *>(o);
+}
+
+bool isEnter(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+// Enter on a push button that has the keyboard presses it, in every window of
+// the application, whether or not the window installed the conventions.
+class ButtonEnter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
+            return false;
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+void installButtonEnter()
+{
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        application->installEventFilter(new ButtonEnter(application));
 }
 
 // A line edit inside a combo box or spin box belongs to that box.
@@ -44,6 +76,8 @@ void moveFocus(QWidget *from, bool forward)
     } while (w != from);
 }
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installButtonEnter)
 
 void KeyboardFilter::install(QWidget *form)
 {
@@ -97,13 +131,7 @@ bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
     const bool textBox = qobject_cast<QLineEdit *>(watched) && box == watched;
     switch (key->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // A button reached with the keyboard is pressed with Enter as well.
-        if (auto *button = qobject_cast<QPushButton *>(watched))
-            button->click();
-        else
-            moveFocus(box, true);
-        return true;
+    case Qt::Key_Enter: moveFocus(box, true); return true;
     case Qt::Key_Down:
     case Qt::Key_Up:
         if (!textBox)

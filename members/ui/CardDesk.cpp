@@ -10,6 +10,7 @@
 #include "members/ui/TFrmGoInput.h"
 #include "members/ui/TFrmPhoneMembers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -55,6 +56,23 @@ CardDesk::CardDesk(QDialog *screen, QLabel *status, std::function<void()> visit,
     ApdComPort = new attendance::CardReader(this);
     connect(ApdComPort, &attendance::CardReader::cardRead, this, &CardDesk::serialCardRead);
     connect(ApdComPort, &attendance::CardReader::lost, m_status, &QLabel::setText);
+    connect(Dm->DbGomast, &DataTable::currentChanged, this, [this] { WedgeBuffer.clear(); });
+}
+
+void CardDesk::watch(const QList<QWidget *> &grids)
+{
+    for (QWidget *grid : grids)
+        grid->installEventFilter(this);
+    // The screen's buttons take no focus, so the grid keeps it while they open their windows.
+    for (QAbstractButton *button : m_screen->findChildren<QAbstractButton *>())
+        connect(button, &QAbstractButton::pressed, this, [this] { WedgeBuffer.clear(); });
+}
+
+bool CardDesk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        WedgeBuffer.clear();
+    return QObject::eventFilter(watched, event);
 }
 
 // A keyboard-wedge reader types the card's digits and Enter; Enter on no

@@ -34,6 +34,14 @@ public:
     void enterPressed();
     // Every other key on its way to a grid.
     void keyPassing(int key);
+    // Digits typed on a grid are a card only while that grid keeps the
+    // keyboard and the member stays: anything else (another window, a
+    // question, a button of the screen, another member) drops them, so a
+    // later Enter cannot check in a number left over from before.
+    void watch(const QList<QWidget *> &grids);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void serialCardRead(const QString &data);

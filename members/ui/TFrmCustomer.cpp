@@ -244,12 +244,17 @@ void TFrmCustomer::installGridKeys()
     QHash<int, std::function<void()>> keys;
     for (const Action &action : m_actions)
         for (const int key : action.keys)
-            keys.insert(key, [this, &action] { run(action); });
+            keys.insert(key, [this, &action] {
+                Cards->WedgeBuffer.clear();
+                run(action);
+            });
     for (const int key : {Qt::Key_Return, Qt::Key_Enter})
         keys.insert(key, [this] { Cards->enterPressed(); });
-    for (DataGrid *grid : {DBGridCust, DBGridVisit, DBGridRegistry, DBGridInout, DBGridInout3, DBGridInout2,
-                           DBGridRacaUsed, DBGridHolding})
+    const QList<QWidget *> grids{DBGridCust,   DBGridVisit,  DBGridRegistry, DBGridInout,
+                                 DBGridInout3, DBGridInout2, DBGridRacaUsed, DBGridHolding};
+    for (QWidget *grid : grids)
         KeyboardFilter::installKeys(grid, keys, [this](int key) { Cards->keyPassing(key); });
+    Cards->watch(grids);
 }
 
 // As if "방문" were pressed: nothing while its button is disabled.

@@ -7,7 +7,9 @@
 #include "attendance/ui/TFrmVisit.h"
 #include "attendance/ui/TFrmVisit2.h"
 #include "members/ui/CardDesk.h"
+#include "members/ui/MemberDetailPanel.h"
 #include "members/ui/TFrmCustomer.h"
+#include "members/ui/TFrmGoFind.h"
 #include "members/ui/TFrmGoInput.h"
 #include "members/ui/TFrmPhoneMembers.h"
 #include "tests/support/Logon.h"
@@ -17,7 +19,9 @@
 #include "tests/support/SerialPair.h"
 #include "tests/support/TestAppDir.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -435,6 +439,59 @@ private slots:
         QTest::keyClick(screen.DBGridCust, Qt::Key_Enter);
         QCOMPARE(visits.members, QStringList{"00001"});
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Digits left on the list before another window, a question, a button or
+    // another member never become a card for a later Enter.
+    void strayDigitsDroppedWhenTheListIsLeft_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<QString>("visited");
+        QTest::newRow("the search finds another member") << "search"
+                                                         << "00012";
+        QTest::newRow("the search closed without a member") << "search closed"
+                                                            << "00001";
+        QTest::newRow("the delete question answered No") << "delete"
+                                                         << "00001";
+        QTest::newRow("a photo button") << "photo"
+                                        << "00001";
+        QTest::newRow("the arrow to the next member") << "down"
+                                                      << "00012";
+    }
+    void strayDigitsDroppedWhenTheListIsLeft()
+    {
+        QFETCH(QString, leaving);
+        TestAppDir dir;
+        TDm *dm = openDesk(dir, "KBWedge", "NONE");
+        QVERIFY(dm);
+        QVERIFY(dm->DbGomast->setIndexName("IGono"));
+        QVERIFY(dm->DbGomast->locate("Gono", "00001"));
+        ScriptedMessages messages;
+        messages.answerNo();
+        TFrmCustomer screen;
+        showActive(&screen);
+        Visits visits(screen);
+        QTest::keyClicks(screen.DBGridCust, "20001");
+        if (leaving.startsWith("search")) {
+            onNextModal<TFrmGoFind>([closed = leaving != "search"](TFrmGoFind &find) {
+                if (!closed) {
+                    find.rgFind->button(3)->click();
+                    QTest::keyClicks(find.edtFind, "00012");
+                    QTest::keyClick(find.edtFind, Qt::Key_Return);
+                }
+            });
+            QTest::keyClick(screen.DBGridCust, Qt::Key_Space);
+        } else if (leaving == "delete") {
+            QTest::keyClick(screen.DBGridCust, Qt::Key_Delete);
+        } else if (leaving == "photo") {
+            QTest::mouseClick(screen.DetailPanel->btnPhotoFile, Qt::LeftButton);
+        } else {
+            QTest::keyClick(screen.DBGridCust, Qt::Key_Down);
+        }
+        screen.DBGridCust->setFocus();
+        QTest::keyClick(screen.DBGridCust, Qt::Key_Return);
+        QTEST(visits.members.join(','), "visited");
+        QVERIFY(!messages.shown.contains(NotFound));
     }
 
     // With the club's phone-digit visits on, exactly four digits and Enter are

@@ -72,8 +72,12 @@ private slots:
                                                       "이미 있는 번호입니다.\r\r다른 번호를 입력하세요"}));
                 QCOMPARE(scalar(dm->Database, "SELECT count(*) FROM Gomast WHERE Gono = '00012'"), "1");
                 QCOMPARE(dm->DbGomast->state(), DataTable::State::Edit);
-                edit.edtNewGono->setText("00100");
-                edit.btnChange->click();
+                // By the keys: Enter goes to "변경", and Enter there presses it.
+                edit.edtNewGono->clear();
+                QTest::keyClicks(edit.edtNewGono, "00100");
+                QTest::keyClick(edit.edtNewGono, Qt::Key_Return);
+                QCOMPARE(edit.focusWidget(), edit.btnChange);
+                QTest::keyClick(edit.btnChange, Qt::Key_Return);
                 QVERIFY(!edit.isVisible());
             });
             form.btnChange->click();

@@ -28,7 +28,7 @@ QIcon calendarIcon(const QColor &colour)
 }
 } // namespace
 
-DateBox::DateBox(QWidget *parent) : QLineEdit(parent)
+DateBox::DateBox(QWidget *parent) : TypedOverBox(parent)
 {
     setPlaceholderText("YYYY-MM-DD");
     m_calendar = new QCalendarWidget(this);
@@ -64,7 +64,7 @@ void DateBox::keyPressEvent(QKeyEvent *event)
         showCalendar();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    TypedOverBox::keyPressEvent(event);
 }
 
 void DateBox::focusOutEvent(QFocusEvent *event)
@@ -75,7 +75,7 @@ void DateBox::focusOutEvent(QFocusEvent *event)
         if (const QDate date = QDate::fromString(typed, "yyyyMMdd"); date.isValid())
             setDate(date);
     }
-    QLineEdit::focusOutEvent(event);
+    TypedOverBox::focusOutEvent(event);
 }
 
 void DateBox::pick(const QDate &date)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ui/TypedOverBox.h"
 #include <QDate>
-#include <QLineEdit>
 
 class QCalendarWidget;
 
@@ -10,7 +10,7 @@ namespace app {
 // A date box: typed as YYYY-MM-DD (or as its eight digits, written out on
 // leaving the box) or picked from a calendar that opens from its button or with
 // Alt+Down. It holds text, so a rule can refuse a text that is no date.
-class DateBox : public QLineEdit
+class DateBox : public TypedOverBox
 {
     Q_OBJECT
 public:

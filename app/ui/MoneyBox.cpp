@@ -8,7 +8,7 @@
 
 namespace app {
 
-MoneyBox::MoneyBox(QWidget *parent) : QLineEdit(parent)
+MoneyBox::MoneyBox(QWidget *parent) : TypedOverBox(parent)
 {
     setAlignment(Qt::AlignRight);
     setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9,]*\\.?[0-9]*"), this));
@@ -30,12 +30,12 @@ void MoneyBox::focusInEvent(QFocusEvent *event)
     // Before the base class, which selects the whole text when tabbed into.
     if (text().contains(','))
         setText(number());
-    QLineEdit::focusInEvent(event);
+    TypedOverBox::focusInEvent(event);
 }
 
 void MoneyBox::focusOutEvent(QFocusEvent *event)
 {
-    QLineEdit::focusOutEvent(event);
+    TypedOverBox::focusOutEvent(event);
     // A context menu or another window coming up does not leave the box.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;

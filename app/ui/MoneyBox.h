@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLineEdit>
+#include "app/ui/TypedOverBox.h"
 
 namespace app {
 
@@ -8,7 +8,7 @@ namespace app {
 // while the number is edited and come back when the box is left. It takes only
 // an optional leading minus, digits, separators and one decimal point, whether
 // typed or pasted; anything else is refused whole.
-class MoneyBox : public QLineEdit
+class MoneyBox : public TypedOverBox
 {
     Q_OBJECT
 public:

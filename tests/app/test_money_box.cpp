@@ -1,4 +1,5 @@
 #include "app/core/TDm.h"
+#include "app/ui/DateBox.h"
 #include "app/ui/FieldBinder.h"
 #include "app/ui/MoneyBox.h"
 #include "tests/support/ReaderConnection.h"
@@ -44,6 +45,37 @@ class TestMoneyBox : public QObject
 {
     Q_OBJECT
 private slots:
+    // Number, money and date boxes are typed over when the keyboard or a pick
+    // brings the focus; a click, a menu or another window closing keeps the cursor.
+    void typedOverWhenTheKeyboardBringsTheFocus_data()
+    {
+        QTest::addColumn<bool>("dateBox");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("selected");
+        for (const bool dateBox : {false, true}) {
+            const char *kind = dateBox ? "date, " : "money, ";
+            QTest::addRow("%sEnter or Tab", kind) << dateBox << int(Qt::TabFocusReason) << true;
+            QTest::addRow("%sUp or Backtab", kind) << dateBox << int(Qt::BacktabFocusReason) << true;
+            QTest::addRow("%sa pick", kind) << dateBox << int(Qt::OtherFocusReason) << true;
+            QTest::addRow("%sa click", kind) << dateBox << int(Qt::MouseFocusReason) << false;
+            QTest::addRow("%sa menu closed", kind) << dateBox << int(Qt::PopupFocusReason) << false;
+        }
+    }
+    void typedOverWhenTheKeyboardBringsTheFocus()
+    {
+        QFETCH(bool, dateBox);
+        QFETCH(int, reason);
+        Form form;
+        DateBox date(&form.dialog);
+        date.setText("2024-03-15");
+        date.show();
+        form.money->setValue(1500);
+        QLineEdit *box = dateBox ? static_cast<QLineEdit *>(&date) : form.money;
+        box->setFocus(Qt::FocusReason(reason));
+        QVERIFY(box->hasFocus());
+        QTEST(box->hasSelectedText() && box->selectedText() == box->text(), "selected");
+    }
+
     void separatorsGoOnEnteringAndComeBackOnLeaving_data()
     {
         QTest::addColumn<double>("value");

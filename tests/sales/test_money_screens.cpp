@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(form.eDate->text(), "2024-06-14");
             QCOMPARE(focused(), form.eDate);
             form.DBEdit6->setFocus();
-            form.DBEdit6->setText("50000");
+            QTest::keyClicks(form.DBEdit6, "50000");
             QTest::keyClick(form.DBEdit6, Qt::Key_Return);
             QCOMPARE(form.edtMiPay->number(), "40000");
             QCOMPARE(focused(), form.edtMiPay);
@@ -235,13 +235,13 @@ private slots:
             QTest::keyClick(form.DBGrid, Qt::Key_Return);
             QCOMPARE(form.edtSangPumName->text(), "생수");
             QCOMPARE(focused(), form.DBEdit5);
-            form.DBEdit5->setText("2");
+            QTest::keyClicks(form.DBEdit5, "2");           // over the "1" the pick put there
             QTest::keyClick(form.DBEdit5, Qt::Key_Return); // leaving the quantity works out the total
             QCOMPARE(form.edtOutPay->number(), "6000");
             QCOMPARE(form.DBEdit8->number(), "6000");
             form.cbPayGubun->setCurrentText("신용카드");
             form.DBEdit8->setFocus();
-            form.DBEdit8->setText("4000");
+            QTest::keyClicks(form.DBEdit8, "4000");
             QTest::keyClick(form.DBEdit8, Qt::Key_Return); // leaving the paid amount works out the owing
             QCOMPARE(form.edtMiPay->number(), "2000");
             form.btnOk->click();

@@ -310,13 +310,14 @@ private slots:
             QCOMPARE(f.edtWeekCode->text() + f.edtWeek->text(), "0001매일");
             QCOMPARE(QApplication::focusWidget(), f.edtPay);
 
+            // What the clerk types replaces the box's text, after a pick as after any other move.
             QCOMPARE(f.edtPay->text(), "0");
-            f.edtPay->setText("1,500,000");
+            QTest::keyClicks(f.edtPay, "1500000");
             QTest::keyClick(f.edtPay, Qt::Key_Up);
             QCOMPARE(QApplication::focusWidget(), f.edtWeekCode);
             f.edtPay->setFocus();
             QCOMPARE(f.edtPay->text(), "1500000");
-            f.edtPay->setText("2500000");
+            QTest::keyClicks(f.edtPay, "2500000");
             f.edtProgramName->setFocus();
             QCOMPARE(f.edtPay->text(), "2,500,000");
             f.btnOk->click();

@@ -79,6 +79,13 @@ void moveFocus(QWidget *from, bool forward)
 
 Q_COREAPP_STARTUP_FUNCTION(installButtonEnter)
 
+constexpr char ArrowsMove[] = "kinetrumArrowsMove";
+
+void KeyboardFilter::arrowsMove(QComboBox *box)
+{
+    box->setProperty(ArrowsMove, true);
+}
+
 void KeyboardFilter::install(QWidget *form)
 {
     auto *filter = new KeyboardFilter(form);
@@ -134,7 +141,7 @@ bool KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Enter: moveFocus(box, true); return true;
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (!textBox)
+        if (!textBox && !box->property(ArrowsMove).toBool())
             return false;
         moveFocus(box, key->key() == Qt::Key_Down);
         return true;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <functional>
 
+class QComboBox;
 class QWidget;
 
 namespace app {
@@ -29,6 +30,11 @@ class KeyboardFilter : public QObject
 public:
     // Call once the form's boxes exist.
     static void install(QWidget *form);
+    // A drop-down whose Up and Down move to the previous and next box, as a
+    // text box's do; its value changes by typing its first letter or from its
+    // opened list (F4, Alt+Down). For the choices a stray arrow must not
+    // change, such as how a payment is made.
+    static void arrowsMove(QComboBox *box);
     // The list-screen keys on a grid.
     static void installListKeys(QWidget *grid, const ListActions &actions);
     // A screen's own key table on a widget: each key (without modifiers) runs its action.

@@ -1,9 +1,13 @@
 #include "sales/ui/DeskForms.h"
 
+#include "app/ui/KeyboardFilter.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+using namespace app;
 
 namespace sales {
 
@@ -19,6 +23,8 @@ QComboBox *payKinds(QWidget *parent, const QStringList &kinds)
 {
     auto *box = new QComboBox(parent);
     box->addItems(kinds);
+    box->setAccessibleName("입금구분");
+    KeyboardFilter::arrowsMove(box);
     return box;
 }
 

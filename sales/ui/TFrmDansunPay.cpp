@@ -44,7 +44,6 @@ TFrmDansunPay::TFrmDansunPay(QWidget *parent) : EntryForm(Dm->DbInout, parent), 
     DBEdit5 = new MoneyBox(this);
     edtOutPay = new MoneyBox(this);
     cbPayGubun = payKinds(this, {PaidInCash, PaidByCard, PaidFromPoints});
-    cbPayGubun->setAccessibleName("입금구분");
     DBEdit8 = new MoneyBox(this);
     DBEdit8->setAccessibleName("입금액");
     edtMiPay = new MoneyBox(this);

@@ -10,6 +10,7 @@
 #include "sales/core/LedgerKinds.h"
 #include "sales/core/Registrations.h"
 #include "sales/ui/BoxNumbers.h"
+#include "sales/ui/DeskForms.h"
 #include "sales/ui/PickList.h"
 
 #include <QComboBox>
@@ -59,9 +60,7 @@ TFrmProRegistry::TFrmProRegistry(const QString &caption, QWidget *parent)
     edtStartTime = timeBox(this, "이용시간 시작");
     edtEndTime = timeBox(this, "이용시간 종료");
     edtOutpay = new MoneyBox(this);
-    cbPayGubun = new QComboBox(this);
-    cbPayGubun->addItems({PaidInCash, PaidByCard});
-    cbPayGubun->setAccessibleName("입금구분");
+    cbPayGubun = payKinds(this, {PaidInCash, PaidByCard});
     DBEdit6 = new MoneyBox(this);
     edtMiPay = new MoneyBox(this);
     btnOk = new QPushButton("적용", this);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,6 +165,56 @@ private slots:
         QCOMPARE(desk.count("Registry"), 0);
         QCOMPARE(desk.member("OutPay").toDouble(), 0.0);
         QCOMPARE(desk.dm->DbRegistry->state(), DataTable::State::Browse);
+    }
+
+    // How a payment is made changes only by a letter or from the opened list:
+    // the arrows move on, as from every box of these dialogs.
+    void payKindKeepsItsValueUnderTheArrows_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const char *dialog : {"프로그램 등록", "쿠폰 판매", "고객 매출", "미수금 입금"})
+            QTest::newRow(dialog) << dialog;
+    }
+    void payKindKeepsItsValueUnderTheArrows()
+    {
+        QFETCH(QString, dialog);
+        DeskFixture desk;
+        QVERIFY(desk.open());
+        QVERIFY(desk.addMember("00001", {{"Gubun", dialog == "쿠폰 판매" ? "쿠폰회원" : "기간회원"}}));
+        ScriptedMessages messages;
+        bool checked = false;
+        const auto check = [&](QDialog &form, QComboBox *kinds) {
+            showActive(&form);
+            QCOMPARE(form.windowTitle(), dialog);
+            for (const Qt::Key arrow : {Qt::Key_Down, Qt::Key_Up}) {
+                kinds->setFocus();
+                QTest::keyClick(kinds, arrow);
+                QCOMPARE(kinds->currentText(), "현금");
+                QVERIFY(focused() != kinds);
+            }
+            kinds->setFocus();
+            QTest::keyClick(kinds, Qt::Key_F4);
+            QVERIFY(kinds->view()->isVisible());
+            QTest::keyClick(kinds->view(), Qt::Key_Down);
+            QTest::keyClick(kinds->view(), Qt::Key_Return);
+            QCOMPARE(kinds->currentText(), "신용카드");
+            checked = true;
+            form.reject();
+        };
+        if (dialog == "프로그램 등록") {
+            onNextModal<TFrmProRegistry>([&](TFrmProRegistry &form) { check(form, form.cbPayGubun); });
+            TFrmProRegistry::appendNew(nullptr);
+        } else if (dialog == "쿠폰 판매") {
+            onNextModal<TFrmRegistry2>([&](TFrmRegistry2 &form) { check(form, form.cbPayGubun); });
+            TFrmRegistry2::appendNew(nullptr);
+        } else if (dialog == "고객 매출") {
+            onNextModal<TFrmDansunPay>([&](TFrmDansunPay &form) { check(form, form.cbPayGubun); });
+            TFrmDansunPay::appendNew(nullptr);
+        } else {
+            onNextModal<TFrmInpay>([&](TFrmInpay &form) { check(form, form.cbPayGubun); });
+            TFrmInpay::appendNew(nullptr);
+        }
+        QVERIFY(checked);
     }
 
     void couponSale()

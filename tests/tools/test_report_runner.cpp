@@ -3,6 +3,7 @@
 #include "app/core/SqlConnection.h"
 #include "app/core/TDm.h"
 #include "tests/support/TestAppDir.h"
+#include "tests/support/WorkbookReader.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -134,6 +135,74 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), run.out);
+    }
+
+    // A sum is a number in every format, as the viewer writes it: whole in the
+    // text files, a number cell in a workbook.
+    void sumReportsWriteNumbers_data()
+    {
+        QTest::addColumn<int>("code");
+        for (const int code : {106, 107, 206, 207, 208, 304, 305, 402})
+            QTest::addRow("%d", code) << code;
+    }
+    void sumReportsWriteNumbers()
+    {
+        QFETCH(int, code);
+        for (const QVariantList &sale : {QVariantList{"0001", "김가람", "2024-05-03", 100000.0},
+                                         QVariantList{"0002", "이나래", "2024-05-04", 13000000.0}}) {
+            store("INSERT INTO Inout (Gono, Name, GDate, GMonth, Gjong, OutPay) VALUES (?, ?, ?, '2024-05', "
+                  "'매출', ?)",
+                  sale);
+            store("INSERT INTO Registry (Gono, Name, GDate, GMonth, ProgramCode, ProgramName, OutPay) "
+                  "VALUES (?, ?, ?, '2024-05', '0001', '헬스', ?)",
+                  sale);
+        }
+        store("INSERT INTO Visit (Gono, InDate, InCount) VALUES ('0001', '2024-05-03', 1), ('0002', "
+              "'2024-05-04', 1)",
+              {});
+        const QStringList period{QString::number(code), "--from", "2024-05-01", "--to", "2024-05-31"};
+
+        ReportState state;
+        state.code = code;
+        state.startDate = "2024-05-01";
+        state.endDate = "2024-05-31";
+        QSqlQuery q(QSqlDatabase::database(Connection));
+        q.setForwardOnly(true);
+        QString error;
+        QVERIFY(openStatement(q, QSqlDatabase::database(Connection),
+                              reportStatement(state, QDate::currentDate()), &error));
+        const QList<ReportColumn> columns = reportColumns(code, q.record());
+        QList<QStringList> expected;
+        QList<QVariantList> expectedCells;
+        while (q.next()) {
+            QStringList values;
+            QVariantList cells;
+            for (int i = 0; i < columns.size(); ++i) {
+                if (columns.at(i).hidden)
+                    continue;
+                values << (columns.at(i).numeric ? QString::number(q.value(i).toDouble(), 'f', 0)
+                                                 : q.value(i).toString());
+                cells << (q.value(i).isNull()     ? QVariant()
+                          : columns.at(i).numeric ? QVariant(q.value(i).toDouble())
+                                                  : QVariant(q.value(i).toString()));
+            }
+            expected << values;
+            expectedCells << cells;
+        }
+        QCOMPARE(expected.size(),
+                 code == 207 || code == 305 || code == 208 ? 1 : 2); // by month or program: one
+
+        const Run csv = report(period + QStringList{"--format", "csv"});
+        QVERIFY2(csv.exitCode == 0, qPrintable(csv.err));
+        QCOMPARE(csvLines(csv.out).mid(1), expected);
+        if (code != 402)
+            QVERIFY2(csv.out.contains("13100000") || csv.out.contains("13000000"), csv.out.constData());
+
+        const QString workbook = m_dir->file("sums.xlsx");
+        QCOMPARE(report(period + QStringList{"-o", workbook}).exitCode, 0);
+        QList<WorkbookSheet> sheets;
+        QVERIFY2(readWorkbook(workbook, &sheets, &error), qPrintable(error));
+        QCOMPARE(sheets.first().rows.mid(1), expectedCells);
     }
 
     void badInputIsRefusedWithAClearMessage_data()

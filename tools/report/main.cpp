@@ -53,7 +53,8 @@ QString programName(const QString &code)
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-// The result's columns without reading a row.
+// The result's columns as the viewer has them: from its first row, since a
+// data file's sums have no declared type and take that of their values.
 bool resultColumns(const ReportState &state, QList<ReportColumn> *columns, QString *error)
 {
     ReportState bare;
@@ -62,7 +63,7 @@ bool resultColumns(const ReportState &state, QList<ReportColumn> *columns, QStri
     bare.endDate = state.endDate;
     bare.programCode = state.programCode;
     ReportStatement shape = reportStatement(bare, Clock::today());
-    shape.sql = "SELECT * FROM (" + shape.sql + ") AS shape WHERE 1 = 0";
+    shape.sql = "SELECT * FROM (" + shape.sql + ") AS shape LIMIT 1";
     QSqlQuery q(QSqlDatabase::database(Connection));
     if (!openStatement(q, QSqlDatabase::database(Connection), shape, error))
         return false;

@@ -72,10 +72,24 @@ void SendRun::submitNext()
     if (++m_failures > MaxRefusals) {
         m_failures = 0;
         ++m_current;
+        emit batchGivenUp(batch);
         emit batchDone(batch);
     }
     m_timer->start(0);
 }
+
+namespace {
+
+// One line per failed batch, as the failure memo lists them.
+void countFailed(SendTally &tally, const SendBatch &batch)
+{
+    if (!tally.failedRecipients.isEmpty())
+        tally.failedRecipients += '\n';
+    tally.failedRecipients += batch.text;
+    tally.failure += batch.count;
+}
+
+} // namespace
 
 QStringList applyBatchResult(SendTally &tally, const SendBatches &batches, int serviceResult, int batchNumber,
                              int charge)
@@ -91,13 +105,30 @@ QStringList applyBatchResult(SendTally &tally, const SendBatches &batches, int s
         lines << "  발송회차 = " + number + "  부과요금 = " + formatAmount(charge);
         tally.success += batch.count;
     } else {
-        // One line per failed batch, as the failure memo lists them.
-        if (!tally.failedRecipients.isEmpty())
-            tally.failedRecipients += '\n';
-        tally.failedRecipients += batch.text;
-        tally.failure += batch.count;
+        countFailed(tally, batch);
     }
     return lines;
+}
+
+QString applyGivenUpBatch(SendTally &tally, const SendBatches &batches, int batchNumber)
+{
+    if (batchNumber < 1 || batchNumber > batches.batches.size())
+        return {};
+    const SendBatch &batch = batches.batches.at(batchNumber - 1);
+    countFailed(tally, batch);
+    tally.givenUp += batch.count;
+    return QString("발송 [%1] : 네 번 거부되어 보내지 않았습니다 (%2명, 전송실패 명단)")
+        .arg(batchNumber)
+        .arg(formatAmount(batch.count));
+}
+
+QString sendDoneText(const SendTally &tally)
+{
+    QString text = "전송요청을 완료하였습니다....";
+    if (tally.givenUp > 0)
+        text += QString("\r\r%1명에게는 보내지 못했습니다. \"전송실패 명단\"의 회원에게 다시 보내세요.")
+                    .arg(formatAmount(tally.givenUp));
+    return text;
 }
 
 } // namespace messaging

@@ -29,8 +29,9 @@ public:
     bool isRunning() const;
 
 signals:
-    void logLine(const QString &line); // "발송 [n] : " + the gateway result text
-    void batchDone(int batchNumber);   // accepted or given up
+    void logLine(const QString &line);  // "발송 [n] : " + the gateway result text
+    void batchDone(int batchNumber);    // accepted or given up
+    void batchGivenUp(int batchNumber); // refused the fourth time: its recipients get nothing
     void finished(bool stopped);
 
 private:
@@ -50,7 +51,8 @@ private:
 struct SendTally
 {
     int success = 0;
-    int failure = 0;
+    int failure = 0;          // the recipients of failed batches, those given up among them
+    int givenUp = 0;          // the recipients of batches the gateway refused four times
     QString failedRecipients; // the failed batches' recipient texts, a line each
 };
 
@@ -59,5 +61,10 @@ struct SendBatches;
 // Counts one callback result into tally and returns the log lines it makes.
 QStringList applyBatchResult(SendTally &tally, const SendBatches &batches, int serviceResult, int batchNumber,
                              int charge);
+// Counts a batch the gateway refused four times as failed, and returns its log line.
+QString applyGivenUpBatch(SendTally &tally, const SendBatches &batches, int batchNumber);
+// The closing message of a send: "전송요청을 완료하였습니다...." and, when
+// batches were given up, how many recipients got nothing.
+QString sendDoneText(const SendTally &tally);
 
 } // namespace messaging

@@ -321,6 +321,10 @@ void TFrmXroshot::sendMessages(MessageKind kind, const SendTexts &texts)
         this);
     connect(m_run, &SendRun::logLine, this, &TFrmXroshot::log);
     connect(m_run, &SendRun::batchDone, bar, &QProgressBar::setValue);
+    connect(m_run, &SendRun::batchGivenUp, this, [this](int batchNumber) {
+        log(applyGivenUpBatch(m_tally, m_batches, batchNumber));
+        showFailures();
+    });
     connect(m_run, &SendRun::finished, this, [this, kind](bool stopped) { sendFinished(kind, stopped); });
     m_run->start();
 }
@@ -331,7 +335,10 @@ void TFrmXroshot::sendFinished(MessageKind kind, bool stopped)
         return;
     // A send's button stays off so the same message does not go twice.
     (kind == MessageKind::Sms ? voicePage->btnSendTTS : smsPage->btnSendSms)->setEnabled(m_sendAllowed);
-    Msg::information(this, "전송요청을 완료하였습니다....");
+    if (m_tally.givenUp > 0)
+        Msg::warning(this, sendDoneText(m_tally));
+    else
+        Msg::information(this, sendDoneText(m_tally));
     PageControl1->setCurrentIndex(LogPage);
 }
 
@@ -339,6 +346,11 @@ void TFrmXroshot::batchResult(int serviceResult, int batchNumber, int charge)
 {
     for (const QString &line : applyBatchResult(m_tally, m_batches, serviceResult, batchNumber, charge))
         log(line);
+    showFailures();
+}
+
+void TFrmXroshot::showFailures()
+{
     if (userList->toPlainText() != m_tally.failedRecipients)
         userList->setPlainText(m_tally.failedRecipients);
     showCounters();

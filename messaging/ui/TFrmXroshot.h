@@ -75,6 +75,7 @@ private:
     void sendFinished(MessageKind kind, bool stopped);
     void batchResult(int serviceResult, int batchNumber, int charge);
     void showCounters();
+    void showFailures();
     void log(const QString &line);
     void openAccountPage(AccountPage page);
 

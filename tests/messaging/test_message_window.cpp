@@ -155,7 +155,7 @@ class TestMessageWindow : public QObject
     void sendSms(TFrmXroshot &window)
     {
         window.smsPage->btnSendSms->click();
-        QTRY_VERIFY_WITH_TIMEOUT(m_messages->shown.contains(Done), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_messages->shown.filter(Done).isEmpty(), 10000);
     }
 
 private slots:
@@ -461,6 +461,17 @@ private slots:
         QCOMPARE(sent[0]["batch"].toInt(), 1);
         QCOMPARE(sent[1]["batch"].toInt(), 3);
         QTRY_COMPARE(window->dspsucess->text(), "150");
+        // The hundred the gateway never took count as failed, are listed, and the end says so.
+        QCOMPARE(window->dspfaild->text(), "100");
+        QCOMPARE(window->dsptotal->text(), "250");
+        QCOMPARE(window->userList->toPlainText(), entries(101, 200));
+        QCOMPARE(countLines(window->OutputEdit,
+                            "발송 [2] : 네 번 거부되어 보내지 않았습니다 (100명, 전송실패 명단)"),
+                 1);
+        QCOMPARE(
+            m_messages->shown.filter(Done),
+            QStringList{Done +
+                        "\r\r100명에게는 보내지 못했습니다. \"전송실패 명단\"의 회원에게 다시 보내세요."});
     }
 
     void failedBatchReachesTheFailureList()

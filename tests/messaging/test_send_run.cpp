@@ -77,22 +77,24 @@ void TestSendRun::refusedBatches_data()
     QTest::addColumn<Answers>("answers");
     QTest::addColumn<QList<int>>("submitted");
     QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QList<int>>("givenUp");
 
     const QString refused2 = "발송 [2] : 크로샷 데이타 전송 에러(F)";
     QTest::newRow("refused four times, then skipped")
         << 3 << Answers{{2, {DataError, DataError, DataError, DataError}}} << QList<int>{1, 2, 2, 2, 2, 3}
-        << QStringList(4, refused2);
+        << QStringList(4, refused2) << QList<int>{2};
     QTest::newRow("refused three times, then accepted")
         << 3 << Answers{{2, {DataError, DataError, DataError}}} << QList<int>{1, 2, 2, 2, 2, 3}
-        << QStringList(3, refused2);
+        << QStringList(3, refused2) << QList<int>{};
     // An accepted batch keeps the refusals counted before it.
     QTest::newRow("refusals carry over an accepted batch")
         << 3 << Answers{{1, {6, 6, 6}}, {2, {5}}} << QList<int>{1, 1, 1, 1, 2, 3}
         << QStringList{"발송 [1] : 크로샷 응답 없음(F)", "발송 [1] : 크로샷 응답 없음(F)",
-                       "발송 [1] : 크로샷 응답 없음(F)", "발송 [2] : 크로샷에 접속 에러(F)"};
-    QTest::newRow("unknown gateway code")
-        << 1 << Answers{{1, {42}}} << QList<int>{1, 1} << QStringList{"발송 [1] : 알수 없는 에러(F)"};
-    QTest::newRow("nothing to send") << 0 << Answers{} << QList<int>{} << QStringList{};
+                       "발송 [1] : 크로샷 응답 없음(F)", "발송 [2] : 크로샷에 접속 에러(F)"}
+        << QList<int>{2};
+    QTest::newRow("unknown gateway code") << 1 << Answers{{1, {42}}} << QList<int>{1, 1}
+                                          << QStringList{"발송 [1] : 알수 없는 에러(F)"} << QList<int>{};
+    QTest::newRow("nothing to send") << 0 << Answers{} << QList<int>{} << QStringList{} << QList<int>{};
 }
 
 void TestSendRun::refusedBatches()
@@ -103,6 +105,7 @@ void TestSendRun::refusedBatches()
     SendRun run(batchCount, 0, gateway.submitter());
     QSignalSpy log(&run, &SendRun::logLine);
     QSignalSpy done(&run, &SendRun::batchDone);
+    QSignalSpy givenUp(&run, &SendRun::batchGivenUp);
     QSignalSpy finished(&run, &SendRun::finished);
 
     run.start();
@@ -110,6 +113,7 @@ void TestSendRun::refusedBatches()
     QVERIFY(finished.wait(5000));
     QTEST(gateway.submitted, "submitted");
     QTEST(textsOf(log), "log");
+    QTEST(intsOf(givenUp), "givenUp");
     QList<int> everyBatch;
     for (int i = 1; i <= batchCount; ++i)
         everyBatch.append(i);

@@ -6,6 +6,7 @@
 #include "app/core/DatabaseAlias.h"
 #include "app/core/DateTexts.h"
 #include "app/core/PgTools.h"
+#include "app/core/RestoreChecks.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/SqliteCopy.h"
@@ -131,6 +132,16 @@ bool app::writeDataArchive(TDm *dm, const QString &archivePath, const ArchivePro
                                : copySqliteDatabase(dm->Database, databaseTemp.fileName(), &why);
     if (!copied)
         return fail(error, "데이터베이스를 백업할 수 없습니다.", why);
+    // A damaged copy, which the restore would refuse, must not take the place of the day's good archive.
+    const RestoreRefusal refusal =
+        server ? RestoreChecks::checkServerDump(databaseTemp.fileName(), readDatabaseAlias("Quorvel2"), &why)
+               : RestoreChecks::checkSqliteDatabase(databaseTemp.fileName(), &why);
+    if (refusal == RestoreRefusal::NotOurDatabase)
+        return fail(
+            error,
+            "데이터베이스가 손상되어 백업하지 않았습니다. 이전 백업 파일은 그대로 두었습니다.\r"
+            "\"자료 정리\"로 데이터베이스를 고치거나, 마지막으로 정상인 백업 파일로 \"자료 복구\"를 하세요.",
+            why);
 
     QStringList names{databaseName};
     QList<qint64> sizes{QFileInfo(databaseTemp.fileName()).size()};

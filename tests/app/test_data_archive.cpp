@@ -201,6 +201,7 @@ private slots:
     void roundTripKeepsEveryRowAndFile();
     void backupWhileAnotherConnectionWrites();
     void secondBackupOfTheDaySendsTheFirstToTheTrash();
+    void damagedDatabaseKeepsTheEarlierArchive();
     void failedBackupLeavesNoArchive_data();
     void failedBackupLeavesNoArchive();
     void missingPgDumpIsReported();
@@ -378,6 +379,53 @@ void TestDataArchive::secondBackupOfTheDaySendsTheFirstToTheTrash()
     QVERIFY2(!trashed.isEmpty(), qPrintable(trash));
     QCOMPARE(readAll(trash + '/' + trashed.last()), first);
     QVERIFY(QFile::exists(m_trashHome.filePath("Trash/info/" + trashed.last() + ".trashinfo")));
+}
+
+// The desk works on over a damaged index, but a backup of it would be refused
+// by the restore: the day's good archive stays, and the operator hears why.
+void TestDataArchive::damagedDatabaseKeepsTheEarlierArchive()
+{
+    if (TestAppDir::onServer())
+        QSKIP("damages a SQLite file's page");
+    TestAppDir dir;
+    TDm *dm = openClub(dir);
+    QVERIFY(dm);
+    QDir().mkpath(dir.file("Backup"));
+    const QString archive = dir.file("Backup/2024-03-02.zip");
+    QStringList files;
+    QString error;
+    QVERIFY2(writeDataArchive(dm, archive, {}, &files, &error), qPrintable(error));
+    const QByteArray good = readAll(archive);
+
+    QSqlQuery q(dm->Database);
+    QVERIFY(q.exec("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = 'gomast' "
+                   "LIMIT 1") &&
+            q.next());
+    const qint64 page = q.value(0).toLongLong();
+    QVERIFY(q.exec("PRAGMA page_size") && q.next());
+    const qint64 pageSize = q.value(0).toLongLong();
+    q.finish();
+    dir.closeDm();
+    {
+        QFile database(SqlConnection::databaseFile(dir.dataDir()));
+        QVERIFY(database.open(QIODevice::ReadWrite));
+        QVERIFY(database.seek((page - 1) * pageSize));
+        database.write(QByteArray(int(pageSize), '\xff'));
+    }
+    dm = dir.openDm();
+    QVERIFY(dm);
+    QVERIFY(dm->DbGomast->refresh()); // the desk works on
+
+    files = {"x"};
+    QVERIFY(!writeDataArchive(dm, archive, {}, &files, &error));
+    QVERIFY(files.isEmpty());
+    QVERIFY2(
+        error.startsWith("데이터베이스가 손상되어 백업하지 않았습니다. 이전 백업 파일은 그대로 두었습니다."),
+        qPrintable(error));
+    QVERIFY2(error.contains("\"자료 정리\"") && error.contains("무결성 검사"), qPrintable(error));
+    QCOMPARE(readAll(archive), good);
+    QCOMPARE(QDir(dir.file("Backup")).entryList(QDir::Files | QDir::Hidden), QStringList{"2024-03-02.zip"});
+    QVERIFY(QDir(m_trashHome.filePath("Trash/files")).entryList({"2024-03-02*"}, QDir::Files).isEmpty());
 }
 
 void TestDataArchive::failedBackupLeavesNoArchive_data()

@@ -73,6 +73,8 @@ QAction *TFrmMain::addItem(QMenu *menu, const QString &caption, const QString &n
         action->setEnabled(false);
         m_unavailable.insert(action);
     }
+    if (m_screens.unrestrictedOnly(name))
+        m_restricted << action;
     return action;
 }
 
@@ -80,7 +82,7 @@ void TFrmMain::buildMenu()
 {
     QMenu *manage = menuBar()->addMenu("관     리");
     addItem(manage, "회원 관리", "menuCustomer");
-    m_restricted << addItem(manage, "금전 출납", "menuAccount");
+    addItem(manage, "금전 출납", "menuAccount");
     manage->addSeparator();
     addItem(manage, "로그 오프", "menuLogOff");
     manage->addSeparator();
@@ -88,7 +90,7 @@ void TFrmMain::buildMenu()
 
     QMenu *program = menuBar()->addMenu("프로그램");
     addItem(program, "기초 항목", "menuProgramInit");
-    m_restricted << addItem(program, "프로그램 등록", "menuProgram");
+    addItem(program, "프로그램 등록", "menuProgram");
     program->addSeparator();
     addItem(program, "일일 입장권", "menuTicket");
 
@@ -99,7 +101,7 @@ void TFrmMain::buildMenu()
     addItem(base, "관리자 등록", "menuUserList");
     addItem(base, "우편번호 등록", "menuZipcode");
     base->addSeparator();
-    m_restricted << addItem(base, "기초설정", "menuSetup");
+    addItem(base, "기초설정", "menuSetup");
     addItem(base, "사용자", "menuUser");
 
     QMenu *reports = menuBar()->addMenu("보고서");
@@ -112,8 +114,8 @@ void TFrmMain::buildMenu()
     addItem(data, "자료 정리", "menuDataRebuild");
     addItem(data, "자료 복구", "menuRestore");
     data->addSeparator();
-    m_restricted << addItem(data, "이전 자료 가져오기", "menuImport");
-    m_restricted << addItem(data, "자료 내보내기", "menuExport");
+    addItem(data, "이전 자료 가져오기", "menuImport");
+    addItem(data, "자료 내보내기", "menuExport");
     data->addSeparator();
     addItem(data, "금년생일 정리", "menuBirthDayCalcu");
     data->addSeparator();

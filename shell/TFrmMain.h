@@ -24,6 +24,8 @@ public:
 
     QLabel *statusPanel(int index) const { return m_panels[index]; }
     QAction *menuItem(const QString &name) const;
+    // What opens a menu item, enabled or not.
+    const app::ScreenRegistry &screens() const { return m_screens; }
     QProgressBar *progressBar() const { return m_progress; }
 
     // The activation steps: at the start and when a modal screen opened from the menu

@@ -26,13 +26,15 @@ bool runBusy(const std::function<bool(QString *error)> &work, QString *error)
 
 void registerCleanupScreens(ScreenRegistry &registry)
 {
-    registry.addModal<TFrmDataRebuild>("menuDataRebuild");
-    registry.add("menuVisitDelete", [](QWidget *parent) { cleanRange(parent, RangeCleanup::Visits); });
-    registry.add("menuRegistryDelete",
-                 [](QWidget *parent) { cleanRange(parent, RangeCleanup::Registrations); });
-    registry.add("menuTicketDelete", [](QWidget *parent) { cleanRange(parent, RangeCleanup::TicketSales); });
-    registry.add("menuSalesDelete", [](QWidget *parent) { cleanRange(parent, RangeCleanup::GoodsSales); });
-    registry.add("menuCustSalesDelete", &clearCustomerSales);
+    registry.addModal<TFrmDataRebuild>("menuDataRebuild", Access::Unrestricted);
+    const QList<std::pair<QString, RangeCleanup>> ranges{{"menuVisitDelete", RangeCleanup::Visits},
+                                                         {"menuRegistryDelete", RangeCleanup::Registrations},
+                                                         {"menuTicketDelete", RangeCleanup::TicketSales},
+                                                         {"menuSalesDelete", RangeCleanup::GoodsSales}};
+    for (const auto &[item, range] : ranges)
+        registry.add(
+            item, [range](QWidget *parent) { cleanRange(parent, range); }, Access::Unrestricted);
+    registry.add("menuCustSalesDelete", &clearCustomerSales, Access::Unrestricted);
 }
 
 void cleanRange(QWidget *parent, RangeCleanup item)

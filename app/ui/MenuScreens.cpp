@@ -16,14 +16,14 @@ namespace app {
 void registerScreens(ScreenRegistry &registry)
 {
     registry.addModal<TFrmUserList>("menuUserList");
-    registry.add("menuSetup", &TFrmSetup::editCurrent);
+    registry.add("menuSetup", &TFrmSetup::editCurrent, Access::Unrestricted);
     registry.add("menuUser", &TFrmUser::editCurrent);
     registry.addModal<TFrmAbout>("menuAbout");
     registerCleanupScreens(registry);
-    registry.addModal<TFrmBackup>("menuBackup");
-    registry.addModal<TFrmRestore>("menuRestore");
-    registry.addModal<TFrmImport>("menuImport");
-    registry.addModal<TFrmExport>("menuExport");
+    registry.addModal<TFrmBackup>("menuBackup", Access::Unrestricted);
+    registry.addModal<TFrmRestore>("menuRestore", Access::Unrestricted);
+    registry.addModal<TFrmImport>("menuImport", Access::Unrestricted);
+    registry.addModal<TFrmExport>("menuExport", Access::Unrestricted);
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "app/core/Session.h"
 #include "app/core/TDm.h"
 #include "app/ui/Msg.h"
+#include "app/ui/ScreenRegistry.h"
 #include "app/ui/TFrmImport.h"
 
 #include <QFile>
@@ -86,6 +87,9 @@ void TFrmRestore::btnRestoreClick()
 // The old program's archive cannot be restored, only brought over.
 void TFrmRestore::offerImport(const QString &archive)
 {
+    // The import replaces the whole club, operators included.
+    if (!unrestrictedMayGoOn(this))
+        return;
     if (!Msg::question(
             this, "이 압축파일은 이전 윈도우용 프로그램의 자료입니다.\r\r이전 자료 가져오기로 옮길까요?"))
         return;

@@ -7,7 +7,7 @@ namespace cashbook {
 
 void registerScreens(app::ScreenRegistry &registry)
 {
-    registry.addModal<TFrmAccount>("menuAccount");
+    registry.addModal<TFrmAccount>("menuAccount", app::Access::Unrestricted);
 }
 
 } // namespace cashbook

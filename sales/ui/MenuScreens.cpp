@@ -12,7 +12,7 @@ namespace sales {
 void registerScreens(app::ScreenRegistry &registry)
 {
     registry.addModal<TFrmProgramInit>("menuProgramInit");
-    registry.addModal<TFrmProgram>("menuProgram");
+    registry.addModal<TFrmProgram>("menuProgram", app::Access::Unrestricted);
     registry.addModal<TFrmDamdang>("menuDamdang");
     registry.addModal<TFrmSangPum>("menuSangPum");
     registry.addModal<TFrmTicket>("menuTicket");

@@ -208,8 +208,17 @@ private slots:
             QVERIFY(messages.shown.last().contains("Gomast"));
     }
 
+    void restoreOffersTheImportForTheOldProgramsArchive_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("제한없음") << "제한없음";
+        // The import replaces every operator too: a restricted clerk came out "제한없음".
+        QTest::newRow("기능제한") << "기능제한";
+    }
     void restoreOffersTheImportForTheOldProgramsArchive()
     {
+        QFETCH(QString, level);
+        logOn("김직원", level);
         TestAppDir dir;
         TDm *dm = dir.openDm();
         QTemporaryDir old;
@@ -232,6 +241,12 @@ private slots:
             screen.btnImportClick();
         });
         restore.btnRestoreClick();
+        if (level == "기능제한") {
+            QCOMPARE(messages.shown.last(), "사용할 권한이 없습니다.");
+            QVERIFY(offered.isEmpty());
+            QVERIFY(deskMembers(dm).isEmpty());
+            return;
+        }
         QCOMPARE(offered, archive);
         QCOMPARE(messages.shown.value(1),
                  "이 압축파일은 이전 윈도우용 프로그램의 자료입니다.\r\r이전 자료 가져오기로 "

@@ -46,8 +46,11 @@ private slots:
         TestAppDir dir;
         dir.openDm();
         TFrmMain main;
-        const QStringList restricted{"menuSetup",   "menuReports", "menuProgram",
-                                     "menuAccount", "menuImport",  "menuExport"};
+        const QStringList restricted{"menuSetup",       "menuReports",        "menuProgram",
+                                     "menuAccount",     "menuImport",         "menuExport",
+                                     "menuBackup",      "menuRestore",        "menuDataRebuild",
+                                     "menuVisitDelete", "menuRegistryDelete", "menuTicketDelete",
+                                     "menuSalesDelete", "menuCustSalesDelete"};
         logOn("Kim", "기능제한");
         main.ApplyLevel();
         for (const QString &name : restricted)
@@ -61,13 +64,41 @@ private slots:
         main.ApplyLevel();
         for (const QString &name : restricted)
             QVERIFY2(main.menuItem(name)->isEnabled(), qPrintable(name));
-        for (const char *name : {"menuCustlist", "menuPaySum", "menuDashboard", "menuLogOff", "menuQuit",
-                                 "menuCustomer", "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu",
-                                 "menuBackup", "menuRestore", "menuProgramInit", "menuDamdang", "menuTicket",
-                                 "menuHelp", "menuUpdate", "menuDownload", "menuZipcodeDownload"})
+        for (const char *name :
+             {"menuCustlist", "menuPaySum", "menuDashboard", "menuLogOff", "menuQuit", "menuCustomer",
+              "menuUserList", "menuUser", "menuAbout", "menuBirthDayCalcu", "menuProgramInit", "menuDamdang",
+              "menuTicket", "menuHelp", "menuUpdate", "menuDownload", "menuZipcodeDownload"})
             QVERIFY2(main.menuItem(name)->isEnabled(), name);
         QCOMPARE(main.menuItem("menuQuit")->text(), "종  료");
         QCOMPARE(main.menuItem("menuCouponeList")->text(), "기간 쿠폰  등록 현황");
+    }
+
+    // The screens closed to "기능제한" refuse it however they are opened, not only from the menu.
+    void restrictedScreensRefuseOnEveryPath()
+    {
+        TestAppDir dir;
+        dir.openDm();
+        TFrmMain main;
+        logOn("Kim", "기능제한");
+        ScriptedMessages messages;
+        bool opened = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget *window = QApplication::activeModalWidget()) {
+                opened = true;
+                window->close();
+            }
+        });
+        watch.start(10);
+        for (const char *name :
+             {"menuSetup", "menuProgram", "menuAccount", "menuImport", "menuExport", "menuBackup",
+              "menuRestore", "menuDataRebuild", "menuVisitDelete", "menuRegistryDelete", "menuTicketDelete",
+              "menuSalesDelete", "menuCustSalesDelete"}) {
+            messages.shown.clear();
+            main.screens().opener(name)(&main);
+            QVERIFY2(!opened, name);
+            QCOMPARE(messages.shown, QStringList{"사용할 권한이 없습니다."});
+        }
     }
 
     void reportMenuFollowsTheCatalogue()

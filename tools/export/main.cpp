@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName("kinetrum-export");
     QCommandLineParser parser;
     parser.setApplicationDescription(
+        QString(ForTheAdministrator) +
         "Writes every table of the club's database (the application folder's alias) to one Excel\n"
         "workbook, a sheet per table, or to a new or empty folder of UTF-8 CSV files, one per table.\n"
         "The data are only read. Nothing half-written is left behind on a failure.\n"

@@ -49,6 +49,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName("kinetrum-import");
     QCommandLineParser parser;
     parser.setApplicationDescription(
+        QString(ForTheAdministrator) +
         "Imports a club's data from the old Windows program: its data folder of Paradox tables, or a\n"
         "backup ZIP of that folder, with the member photos of its Images folder and the settings of its\n"
         "Kinetrum.ini, into the database of the application folder's alias, in one transaction.\n"

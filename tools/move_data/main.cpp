@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName("kinetrum-move-data");
     QCommandLineParser parser;
     parser.setApplicationDescription(
+        QString(ForTheAdministrator) +
         "Copies every table and row of a SQLite data folder into the database of the application\n"
         "folder's alias (Aliases.ini [Quorvel2], normally a PostgreSQL server), keeping the row keys,\n"
         "in one transaction. The target must be new and empty; the source is only read. Afterwards\n"

@@ -159,6 +159,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName("kinetrum-report");
     QCommandLineParser parser;
     parser.setApplicationDescription(
+        QString(ForTheAdministrator) +
         "Writes a report of the \"보고서\" menu with the rows, captions and shown columns of the\n"
         "report viewer. It only reads the club's data, also while the desk is working.\n"
         "Exit status: 0 written, 1 the data could not be read or the file written, 2 bad options.");

@@ -49,7 +49,11 @@ TFrmUserInput::TFrmUserInput(QWidget *parent) : EntryForm(Dm->DbUserList, parent
     m_binder.bind(cbLevel, "Level");
     m_binder.load();
     DataTable *users = Dm->DbUserList;
-    m_storedName = users->state() == DataTable::State::Insert ? QString() : users->text("dName");
+    const bool adding = users->state() == DataTable::State::Insert;
+    m_storedName = adding ? QString() : users->text("dName");
+    // A new operator may do less until the master says otherwise.
+    if (adding && cbLevel->currentIndex() < 0)
+        cbLevel->setCurrentText(Level::Restricted);
     KeyboardFilter::install(this);
     connect(btnOk, &QPushButton::clicked, this, &TFrmUserInput::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -91,6 +95,12 @@ void TFrmUserInput::btnOkClick()
     if (const QString refusal = operatorNameRefusal(m_storedName, edtName->text()); !refusal.isEmpty()) {
         Msg::warning(this, refusal);
         edtName->setFocus();
+        return;
+    }
+    // An empty level would open everything: it is chosen, never left blank.
+    if (cbLevel->currentText().isEmpty()) {
+        Msg::warning(this, "사용권한을 선택하세요.\r\r\"제한없음\" 또는 \"기능제한\" 가운데 하나입니다.");
+        cbLevel->setFocus();
         return;
     }
     const PasswordEntry entry = passwordEntryRule(edtPasswd->text(), edtConfirm->text());

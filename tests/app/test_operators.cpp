@@ -329,11 +329,30 @@ private slots:
         users->append();
         TFrmUserInput added;
         whileOpen(added, [](TFrmUserInput &f) {
+            QCOMPARE(f.cbLevel->currentText(), "기능제한"); // a new operator starts restricted
             f.edtName->setText("Park");
             f.btnOkClick();
         });
         QCOMPARE(users->recordCount(), 2);
         QCOMPARE(checkLogin(TDm::ConnectionName, "Park", "", &level), LoginResult::Ok);
+        QCOMPARE(level, "기능제한");
+
+        // A stored empty level keeps its meaning, but is never saved again.
+        addOperator(users, "Choi", "", "abc");
+        users->edit();
+        TFrmUserInput blank;
+        whileOpen(blank, [&](TFrmUserInput &f) {
+            QCOMPARE(f.cbLevel->currentText(), "");
+            f.btnOkClick();
+            QVERIFY(f.isVisible());
+            QCOMPARE(messages.shown.last(),
+                     "사용권한을 선택하세요.\r\r\"제한없음\" 또는 \"기능제한\" 가운데 하나입니다.");
+            f.btnCancel->click();
+        });
+        QCOMPARE(ReaderConnection(dir.dataDir())
+                     .scalar("SELECT coalesce(Level, '') FROM UserList WHERE dName = 'Choi'")
+                     .toString(),
+                 "");
     }
 };
 

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "app/core/AppFolders.h"
+#include "app/core/DatabaseAlias.h"
 #include "app/core/Operators.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/SqlConnection.h"
@@ -66,6 +67,19 @@ bool Startup::prepare()
     m_splash = std::make_unique<TFrmSplash>();
     m_splash->show();
     QApplication::processEvents();
+    // Tables made in a folder that is not there would start an empty club over the real one.
+    if (const QString missing = missingDataFolder("Quorvel2"); !missing.isEmpty()) {
+        m_splash->hide();
+        if (!Msg::warningQuestion(nullptr,
+                                  QString("자료 폴더가 없습니다.\r\r%1\r\r프로그램 폴더를 옮겼거나 이름을 "
+                                          "바꿨다면 %2 의 PATH를 자료 폴더의 새 위치로 고친 뒤 다시 "
+                                          "시작하세요.\r\r이 위치에 빈 자료를 새로 만들까요?")
+                                      .arg(missing, AppFolders::appFile("Aliases.ini")))) {
+            m_exitCode = 1;
+            return false;
+        }
+        m_splash->show();
+    }
     QString error;
     // A server that cannot be reached may be starting, or its network coming back: the desk waits for the
     // operator.

@@ -4,6 +4,7 @@
 #include "app/core/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace app {
 
@@ -50,9 +51,10 @@ DatabaseAlias readDatabaseAlias(const QString &aliasName)
     auto read = [&](const char *key) {
         return section.isEmpty() ? QString() : ini.readString(section, key).trimmed();
     };
-    alias.path = read("PATH");
-    if (alias.path.isEmpty())
-        alias.path = AppFolders::defaultDataDir();
+    // A relative path is the application folder's, so the folder can be moved or renamed whole.
+    const QString path = read("PATH");
+    alias.path = path.isEmpty() ? AppFolders::defaultDataDir()
+                                : QDir::cleanPath(QDir(AppFolders::appDir()).absoluteFilePath(path));
     if (read("DRIVER").compare("QPSQL", Qt::CaseInsensitive) == 0) {
         alias.backend = Backend::Postgres;
         alias.host = read("HOST");
@@ -76,11 +78,21 @@ bool EnsureAlias(const QString &aliasName, QString *error)
         return true;
     QDir().mkpath(AppFolders::defaultDataDir());
     ini.writeString(aliasName, "DRIVER", "QSQLITE");
-    ini.writeString(aliasName, "PATH", AppFolders::defaultDataDir());
+    ini.writeString(aliasName, "PATH",
+                    QDir(AppFolders::appDir()).relativeFilePath(AppFolders::defaultDataDir()));
     const bool written = ini.save();
     if (!written && error)
         *error = ini.path() + ": " + ini.lastError();
     return written;
+}
+
+QString missingDataFolder(const QString &aliasName)
+{
+    const IniFile ini(aliasFile());
+    if (findAliasSection(ini, aliasName).isEmpty())
+        return {};
+    const DatabaseAlias alias = readDatabaseAlias(aliasName);
+    return alias.backend == Backend::Sqlite && !QFileInfo(alias.path).isDir() ? alias.path : QString();
 }
 
 QString GetAliasPath(const QString &aliasName)

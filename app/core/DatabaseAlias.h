@@ -32,9 +32,14 @@ struct DatabaseAlias
 // The alias of that name ("Quorvel2"); a missing alias or PATH means the Data
 // folder of the application folder.
 DatabaseAlias readDatabaseAlias(const QString &aliasName);
-// Adds a SQLite alias on the Data folder when the name is absent. An alias
-// that exists, for either back end, is left as it is.
+// Adds a SQLite alias on the Data folder, written relative to the application
+// folder, when the name is absent. An alias that exists, for either back end,
+// is left as it is.
 bool EnsureAlias(const QString &aliasName, QString *error = nullptr);
+// The data folder an existing SQLite alias names when that folder is not there
+// (the application folder moved, a disk not mounted); empty otherwise, and on
+// the first start, when there is no alias yet.
+QString missingDataFolder(const QString &aliasName);
 QString GetAliasPath(const QString &aliasName);
 
 } // namespace app

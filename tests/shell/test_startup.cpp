@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -171,6 +172,62 @@ private slots:
         QVERIFY(fullScreen);
         QVERIFY(!kiosk->isVisible());
         QVERIFY(!IniFile(dir.file("Kinetrum.ini")).hasKey("LastExec", "0"));
+    }
+
+    // The data folder is written relative to the application folder, so the
+    // folder moved or renamed whole keeps its club.
+    void movedFolderKeepsItsClub()
+    {
+        if (TestAppDir::onServer())
+            QSKIP("the data of a server stays where it is");
+        QTemporaryDir parent;
+        const QString before = parent.filePath("club");
+        QVERIFY(QDir().mkpath(before));
+        {
+            Startup startup({"kinetrum", "--app-dir", before});
+            QVERIFY(startup.prepare());
+            QSqlQuery q(Dm->Database);
+            QVERIFY(q.exec("INSERT INTO Gomast (Gono, Name) VALUES ('00001', '홍길동')"));
+        }
+        QVERIFY(fileContent(before + "/Aliases.ini").contains("PATH=Data\n"));
+        const QString after = parent.filePath("club-moved");
+        QVERIFY(QDir().rename(before, after));
+        ScriptedMessages messages;
+        Startup startup({"kinetrum", "--app-dir", after});
+        QVERIFY(startup.prepare());
+        QVERIFY(messages.shown.isEmpty());
+        QSqlQuery q(Dm->Database);
+        QVERIFY(q.exec("SELECT Name FROM Gomast") && q.next());
+        QCOMPARE(q.value(0).toString(), "홍길동");
+        QVERIFY(!QFileInfo::exists(before));
+    }
+
+    // An alias naming a data folder that is not there asks before an empty club is made there.
+    void missingDataFolderIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("makeNew");
+        QTest::newRow("No: the run ends, nothing made") << false;
+        QTest::newRow("Yes: a new club there") << true;
+    }
+    void missingDataFolderIsAskedAbout()
+    {
+        QFETCH(bool, makeNew);
+        if (TestAppDir::onServer())
+            QSKIP("a server's data has no folder");
+        TestAppDir dir;
+        QTemporaryDir elsewhere;
+        const QString gone = elsewhere.filePath("old-place/Data");
+        dir.writeFile("Aliases.ini", "[Quorvel2]\nDRIVER=QSQLITE\nPATH=" + gone.toUtf8() + "\n");
+        ScriptedMessages messages;
+        makeNew ? messages.answerYes() : messages.answerNo();
+        Startup startup({"kinetrum", "--app-dir", dir.path()});
+        QCOMPARE(startup.prepare(), makeNew);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().startsWith("자료 폴더가 없습니다.\r\r" + gone + "\r\r"),
+                 qPrintable(messages.shown.first()));
+        QCOMPARE(QFileInfo::exists(gone + "/Kinetrum.db"), makeNew);
+        if (!makeNew)
+            QCOMPARE(startup.exitCode(), 1);
     }
 
     void cancelledLoginEndsTheRun()

@@ -112,7 +112,7 @@ bool appendNewMember(DataTable *members, const QString &gono, const QString &nam
         {"Gono", gono},     {"Name", name},    {"Gubun", "기간회원"}, {"Status", "F"},    {"Incount", 0},
         {"Outcount", 0},    {"Jancount", 0},   {"OutPay", 0},         {"BonusJanPay", 0}, {"MiPay", 0},
         {"FirstDate", day}, {"LastDate", day}, {"StartDate", " "},    {"EndDate", " "},   {"Dmto", "자택"},
-        {"Dmyn", "발송함"}, {"Nai", 0}};
+        {"Dmyn", "발송함"}, {"Nai", 0},        {"bEm", "양"}};
     if (!members->append()) {
         *error = members->lastError();
         return false;

@@ -32,6 +32,9 @@ bool keyboardWedge()
     return Dm->DbSetUp->text("Reader") == "KBWedge";
 }
 
+const QString UnderAnotherWindow =
+    "다른 창이 열려 있어 카드를 처리하지 않았습니다. 창을 닫은 뒤 카드를 다시 읽혀 주세요.";
+
 bool phoneDigitsVisit()
 {
     return Dm->DbSetUp->number("PhoneVisit") != 0;
@@ -70,8 +73,16 @@ void CardDesk::watch(const QList<QWidget *> &grids)
 
 bool CardDesk::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut)
+    if (watched == m_blocker) {
+        if (event->type() == QEvent::Hide) {
+            m_blocker->removeEventFilter(this);
+            m_blocker = nullptr;
+            if (m_status->text() == UnderAnotherWindow)
+                m_status->clear();
+        }
+    } else if (event->type() == QEvent::FocusOut) {
         WedgeBuffer.clear();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -108,10 +119,12 @@ void CardDesk::OpenCardReader()
 void CardDesk::serialCardRead(const QString &data)
 {
     // Moving the member list under an open form would spoil the row it edits.
-    const QWidget *modal = QApplication::activeModalWidget();
+    QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != m_screen) {
-        m_status->setText(
-            "다른 창이 열려 있어 카드를 처리하지 않았습니다. 창을 닫은 뒤 카드를 다시 읽혀 주세요.");
+        m_status->setText(UnderAnotherWindow);
+        // The line goes with the window that kept the card from being handled.
+        m_blocker = modal;
+        modal->installEventFilter(this);
         return;
     }
     m_status->clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -53,6 +54,7 @@ private:
     bool visitMember(const QString &number, QString *error);
 
     QDialog *m_screen = nullptr;
+    QPointer<QWidget> m_blocker; // the window a card came under
     QLabel *m_status = nullptr;
     std::function<void()> m_visit;
     std::function<void()> m_registered;

@@ -1,6 +1,7 @@
 #include "members/ui/MemberDetailPanel.h"
 
-#include "app/ui/MoneyBox.h"
+#include "app/core/Amounts.h"
+#include "app/core/DataTable.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -15,7 +16,8 @@ using namespace app;
 
 namespace members {
 
-MemberDetailPanel::MemberDetailPanel(DataTable *members, QWidget *parent) : QWidget(parent), m_binder(members)
+MemberDetailPanel::MemberDetailPanel(DataTable *members, QWidget *parent)
+    : QWidget(parent), m_members(members), m_binder(members)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,17 +97,26 @@ QGridLayout *MemberDetailPanel::buildBoxes()
 
 QLineEdit *MemberDetailPanel::readOnlyBox(const QString &field)
 {
-    const bool money = QStringList{"OutPay", "MiPay", "BonusJanPay"}.contains(field);
-    QLineEdit *box = money ? new MoneyBox(this) : new QLineEdit(this);
+    auto *box = new QLineEdit(this);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
-    m_binder.bind(box, field);
+    // Amounts read as in the member list and the ledgers beside them: whole, with separators.
+    if (QStringList{"OutPay", "MiPay", "BonusJanPay"}.contains(field)) {
+        box->setAlignment(Qt::AlignRight);
+        m_amounts.append({box, field});
+    } else {
+        m_binder.bind(box, field);
+    }
     return box;
 }
 
 void MemberDetailPanel::showMember(const QString &photoPath)
 {
     m_binder.load();
+    for (const auto &[box, field] : m_amounts) {
+        const QVariant value = m_members->value(field);
+        box->setText(value.isNull() ? QString() : formatAmount(value.toDouble()));
+    }
     QPixmap photo;
     if (!photoPath.isEmpty() && QFileInfo::exists(photoPath))
         photo.load(photoPath);

@@ -55,7 +55,9 @@ private:
     QGridLayout *buildBoxes();
     QLineEdit *readOnlyBox(const QString &field);
 
+    app::DataTable *m_members = nullptr;
     app::FieldBinder m_binder;
+    QList<std::pair<QLineEdit *, QString>> m_amounts; // shown as the grids show amounts
 };
 
 } // namespace members

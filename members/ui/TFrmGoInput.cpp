@@ -90,6 +90,9 @@ TFrmGoInput::TFrmGoInput(QWidget *parent) : EntryForm(Dm->DbGomast, parent), m_b
     for (trainers->first(); !trainers->eof(); trainers->next())
         cbDamdang->addItem(trainers->text("DamdangName"));
     m_binder.load();
+    // A member without a calendar shows none, and the first Down gives "양".
+    if (cbEm->currentText().isEmpty())
+        cbEm->setCurrentIndex(-1);
     edtBirthDay->setText(Dm->DbGomast->text("BirthDay"));
     edtStartDate->setText(Dm->DbGomast->text("StartDate"));
     edtEndDate->setText(Dm->DbGomast->text("EndDate"));

@@ -298,6 +298,8 @@ private slots:
             other.reject();
         });
         other.exec();
+        QVERIFY2(screen.lblReader->text().isEmpty(),
+                 qPrintable(screen.lblReader->text())); // gone with the window
         QCOMPARE(dm->DbGomast->text("Gono"), "00001");
         QVERIFY(visits.members.isEmpty());
         QVERIFY(messages.shown.isEmpty());

@@ -89,9 +89,9 @@ private slots:
                 .scalar("SELECT Gono || Name || Gubun || Status || FirstDate || LastDate || Dmto || Dmyn || "
                         "'[' || StartDate || EndDate || ']' || CAST(Incount AS INTEGER) || CAST(Jancount AS "
                         "INTEGER) || "
-                        "CAST(MiPay AS INTEGER) || CAST(Nai AS INTEGER) FROM Gomast")
+                        "CAST(MiPay AS INTEGER) || CAST(Nai AS INTEGER) || bEm FROM Gomast")
                 .toString(),
-            "00001홍길동기간회원F2024-03-152024-03-15자택발송함[  ]0000");
+            "00001홍길동기간회원F2024-03-152024-03-15자택발송함[  ]0000양");
     }
 
     void statusOnConfirm_data()

@@ -349,7 +349,9 @@ private slots:
         QCOMPARE(form.edtBirthDay->text(), "1975-03-09");
         QCOMPARE(form.edtNai->text(), "50");
         QTRY_VERIFY(form.cbEm->hasFocus());
-        form.cbEm->setCurrentText("양");
+        QCOMPARE(form.cbEm->currentText(), ""); // a member kept without a calendar
+        QTest::keyClick(form.cbEm, Qt::Key_Down);
+        QCOMPARE(form.cbEm->currentText(), "양");
         QCOMPARE(form.edtYBirthDay->text(), "2024-03-09");
         form.cbEm->setCurrentText("음");
         QCOMPARE(form.edtYBirthDay->text(), "2024-04-17");
@@ -480,6 +482,24 @@ private slots:
         QVERIFY(!QFile::exists(dm->photoFolder() + "00001.jpg"));
         QVERIFY(screen.DetailPanel->imgPhoto->pixmap().isNull());
         QCOMPARE(screen.lblTotal->text(), "0");
+    }
+
+    // A fraction of a point reads the same on the panel and in the goods list beside it.
+    void fractionalPointsReadAlike()
+    {
+        TestAppDir dir;
+        TDm *dm = dir.openDm();
+        exec(dm->Database,
+             "INSERT INTO Gomast (Gono, Name, Gubun, BonusJanPay) VALUES ('00001', '가', '기간회원', 430.5)");
+        exec(dm->Database, "INSERT INTO Inout (Gono, Name, Gjong, GDate, OutPay, Point) VALUES "
+                           "('00001', '가', '매출', '2024-03-15', 1010, 50.5)");
+        for (DataTable *t : dm->tables())
+            t->refresh();
+        TFrmCustomer screen;
+        showActive(&screen);
+        QCOMPARE(screen.DetailPanel->edtBonusJanPay->text(), "431");
+        const int point = dm->DsInout->columnOf("Point");
+        QCOMPARE(dm->DsInout->data(dm->DsInout->index(0, point)).toString(), "51");
     }
 
     // F3 by member class, F4 and F5 on the member shown; the details show the new totals at once.
@@ -896,7 +916,7 @@ private slots:
             {panel->edtTel1, "전 화", "02-123-4567"},
             {panel->edtHandPhone, "휴대폰", "010-1234-5678"},
             {panel->edtOutPay, "매 출", "1,234,567"},
-            {panel->edtMiPay, "미 수", "-5,000.5"},
+            {panel->edtMiPay, "미 수", "-5,001"}, // as grids show amounts
             {panel->edtBonusJanPay, "적립금", "300"},
             {panel->edtDamdang, "담 당", "김코치"},
             {panel->edtIncount, "방문횟수", "3"},

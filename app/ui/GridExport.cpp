@@ -46,11 +46,11 @@ ExportTable gridTable(QTableView *grid)
 
 } // namespace
 
-void exportGrid(QWidget *parent, QTableView *grid)
+void exportGrid(QWidget *parent, QTableView *grid, const QString &proposedName)
 {
     // Offered in the operator's documents, not wherever the program was started.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = (QDir(documents).exists() ? documents : QDir::homePath()) + "/file1";
+    QString path = (QDir(documents).exists() ? documents : QDir::homePath()) + '/' + proposedName;
     int filter = 0;
     if (!Msg::chooseSaveFile(parent, "저장", exportFilterNames(), &path, &filter))
         return;

@@ -244,7 +244,7 @@ void TFrmAccount::btnAcDeleteClick()
 
 void TFrmAccount::FlatSpeedButton1Click()
 {
-    exportGrid(this, DBGrid1);
+    exportGrid(this, DBGrid1, "file1");
 }
 
 } // namespace cashbook

@@ -350,7 +350,7 @@ void TFrmAnalyze::menuPrnLabelClick()
 void TFrmAnalyze::btnSaveClick()
 {
     if (isQueryOpen())
-        exportGrid(this, DBGrid);
+        exportGrid(this, DBGrid, {}); // the viewer's dialog starts without a name
 }
 
 QString TFrmAnalyze::printTitle() const

@@ -2,6 +2,7 @@
 
 #include "app/core/TDm.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/DialogParts.h"
 #include "app/ui/KeyboardFilter.h"
 #include "app/ui/MoneyBox.h"
 #include "app/ui/Msg.h"
@@ -58,19 +59,21 @@ TFrmProgramInPut::TFrmProgramInPut(QWidget *parent)
     const char *captions[] = {"프로그램 분류", "프로그램 대상", "프로그램 기간", "프로그램 요일"};
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("프로그램 코드", this), 0, 0);
+    grid->addWidget(buddyLabel("프로그램 코드", edtProgramCode, this), 0, 0);
     grid->addWidget(edtProgramCode, 0, 1);
-    grid->addWidget(new QLabel("프로그램 이름", this), 1, 0);
+    grid->addWidget(buddyLabel("프로그램 이름", edtProgramName, this), 1, 0);
     grid->addWidget(edtProgramName, 1, 1, 1, 2);
     for (int i = 0; i < m_attributes.size(); ++i) {
         AttributeBoxes &a = m_attributes[i];
         a.code->setMaximumWidth(60);
-        grid->addWidget(new QLabel(captions[i], this), 2 + i, 0);
+        // The code is typed or picked; the box beside it names what the code stands for.
+        grid->addWidget(buddyLabel(captions[i], a.code, this), 2 + i, 0);
+        a.value->setAccessibleName(QString(captions[i]) + " 이름");
         grid->addWidget(a.code, 2 + i, 1);
         grid->addWidget(a.value, 2 + i, 2);
     }
     grid->addWidget(note, 2, 3, 4, 1, Qt::AlignTop);
-    grid->addWidget(new QLabel("프로그램 금액", this), 6, 0);
+    grid->addWidget(buddyLabel("프로그램 금액", edtPay, this), 6, 0);
     grid->addWidget(edtPay, 6, 1, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

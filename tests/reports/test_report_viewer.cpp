@@ -489,6 +489,8 @@ private slots:
         auto viewer = openViewer(101);
         m_messages->answerSaveFile(m_dir->file(typed), 1);
         viewer->btnSave->click();
+        QVERIFY2(m_messages->offeredSaveName.endsWith('/'),
+                 qPrintable(m_messages->offeredSaveName)); // no name
         QFile file(m_dir->file(written));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
         const QString text = QString::fromUtf8(file.readAll());
@@ -571,7 +573,7 @@ private slots:
         QTableView grid;
         grid.setModel(&model);
         m_messages->answerSaveFile(m_dir->file("visits"), 1);
-        exportGrid(nullptr, &grid);
+        exportGrid(nullptr, &grid, {});
         QFile file(m_dir->file("visits.csv"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count('\n'), Rows + 1);

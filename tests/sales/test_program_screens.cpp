@@ -265,6 +265,14 @@ private slots:
             QCOMPARE(f.edtProgramCode->text(), "0001");
             QVERIFY(f.edtProgramCode->isReadOnly());
             QVERIFY(f.edtGubun->isReadOnly() && f.edtProgramTime->isReadOnly());
+            // Every box is named for a screen reader by the caption a person sees.
+            QStringList names;
+            for (const QLineEdit *box : f.findChildren<QLineEdit *>())
+                names << box->accessibleName();
+            QCOMPARE(names, QStringList({"프로그램 코드", "프로그램 이름", "프로그램 분류",
+                                         "프로그램 분류 이름", "프로그램 대상", "프로그램 대상 이름",
+                                         "프로그램 기간", "프로그램 기간 이름", "프로그램 요일",
+                                         "프로그램 요일 이름", "프로그램 금액"}));
             f.edtProgramName->setText("요가 3개월");
             QTRY_COMPARE(QApplication::focusWidget(), f.edtProgramName);
             QTest::keyClick(f.edtProgramName, Qt::Key_Return);

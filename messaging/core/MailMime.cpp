@@ -91,6 +91,19 @@ QByteArray mailBody(const QString &body, const QByteArray &charset)
     return encodeIn(text, charset);
 }
 
+// A text file from a Korean desk is UTF-8 or the Windows code page; the
+// reader's program needs to be told which.
+QByteArray textFileCharset(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return UnicodeCharset;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(file.readAll()); // decoding happens on the conversion
+    Q_UNUSED(decoded)
+    return utf8.hasError() ? QByteArray("EUC-KR") : QByteArray(UnicodeCharset);
+}
+
 } // namespace
 
 QByteArray mailCharset(const QStringList &texts)
@@ -147,9 +160,12 @@ PreparedMail prepareMail(const MailAccount &account, const MailMessage &message)
     const QMimeDatabase types;
     for (const QString &path : message.attachments) {
         const QFileInfo file(path);
+        const QMimeType type = types.mimeTypeForFile(file);
+        QByteArray contentType = type.name().toLatin1();
+        if (type.inherits("text/plain"))
+            contentType += "; charset=" + textFileCharset(path);
         mail.attachments << PreparedMail::Attachment{QFile::encodeName(file.absoluteFilePath()),
-                                                     headerText(file.fileName(), mail.charset),
-                                                     types.mimeTypeForFile(file).name().toLatin1()};
+                                                     headerText(file.fileName(), mail.charset), contentType};
     }
     return mail;
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/IniFile.h"
 #include "app/core/SaleInfo.h"
+#include "messaging/core/MailMime.h"
 #include "messaging/core/SmtpServer.h"
 #include "messaging/core/TrustStore.h"
 #include "tests/support/SmtpTestServer.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,6 +112,7 @@ private slots:
     void refusedRecipientOthersGoOn();
     void messageShapes_data();
     void messageShapes();
+    void textAttachmentsNameTheirCharset();
     void koreanAttachmentIntact();
     void noPasswordWithoutEncryption();
     void untrustedCertificateRefused();
@@ -484,6 +487,29 @@ void TestMailCampaign::messageShapes()
     // Headers and body travel as seven-bit text, so every mail system passes them.
     for (const char byte : mail.raw)
         QVERIFY(uchar(byte) < 0x80);
+}
+
+// A text attachment says its code page, so the member's mail program shows its Korean.
+void TestMailCampaign::textAttachmentsNameTheirCharset()
+{
+    QTemporaryDir folder;
+    const QList<std::pair<QString, QByteArray>> files{
+        {"utf8.txt", QString("오전 6시 요가").toUtf8()},
+        {"windows.txt", QStringEncoder("CP949").encode(QString("오전 6시 요가"))},
+        {"plain.txt", "06:00 yoga"},
+        {"notice.pdf", "%PDF-1.4\n"}};
+    MailMessage message = notice();
+    for (const auto &[name, bytes] : files) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        message.attachments << file.fileName();
+    }
+    QStringList types;
+    for (const PreparedMail::Attachment &attachment : prepareMail({}, message).attachments)
+        types << QString::fromLatin1(attachment.type);
+    QCOMPARE(types, QStringList({"text/plain; charset=UTF-8", "text/plain; charset=EUC-KR",
+                                 "text/plain; charset=UTF-8", "application/pdf"}));
 }
 
 void TestMailCampaign::koreanAttachmentIntact()

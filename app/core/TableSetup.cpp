@@ -209,13 +209,17 @@ QString UpgradeTables()
             for (const IndexDef &index : table.indexes)
                 if (!ensureIndex(db, table, index, &error))
                     return false;
-        if (SqlDialect::setSchemaVersion(db, Schema::Version))
+        // Written only when it changes: a start, or a refused tool, leaves the file as it was.
+        if (SqlDialect::schemaVersion(db) == Schema::Version ||
+            SqlDialect::setSchemaVersion(db, Schema::Version))
             return true;
         error = "데이터 버전을 기록할 수 없습니다.";
         return false;
     });
     if (!upgraded)
         return error;
+    if (ini.readString("VerInfo", "Ver") == QString::number(Schema::Version))
+        return {};
     ini.writeString("VerInfo", "Ver", QString::number(Schema::Version));
     if (!ini.save())
         return "설정 파일에 쓸 수 없습니다.\r\r" + ini.path() + "\r" + ini.lastError();

@@ -64,6 +64,8 @@ BandReport labelSheet(const QList<MailingLabel> &labels)
     return report;
 }
 
+constexpr int TitleBarButtons = 220; // the room a window manager's icon and buttons take, in pixels
+
 } // namespace
 
 TFrmLabelPrint::TFrmLabelPrint(QWidget *parent) : QDialog(parent), showReport(&previewReport)
@@ -108,6 +110,8 @@ TFrmLabelPrint::TFrmLabelPrint(QWidget *parent) : QDialog(parent), showReport(&p
 
     KeyboardFilter::install(this);
     SpinEdit1->setFocus();
+    // Wide enough that the window manager shows the whole title beside its buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + TitleBarButtons);
 }
 
 TFrmLabelPrint::~TFrmLabelPrint()

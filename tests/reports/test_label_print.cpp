@@ -170,6 +170,9 @@ private slots:
         openMailingList();
 
         TFrmLabelPrint form(nullptr);
+        QCOMPARE(form.windowTitle(), "DM 라벨 출력");
+        // Room for the whole title beside the window manager's buttons.
+        QVERIFY(form.minimumWidth() >= form.fontMetrics().horizontalAdvance(form.windowTitle()) + 150);
         form.SpinEdit1->setValue(blanks);
         const QList<QList<PdfWord>> pages = printLabels(form);
         QCOMPARE(pages.size(), blanks + 5 > PerSheet ? 2 : 1);

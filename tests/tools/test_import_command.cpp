@@ -58,9 +58,23 @@ private slots:
         QVERIFY2(first.out.contains("회원(Gomast): 읽음 2 / 저장 2"), qPrintable(first.out));
         QVERIFY(first.out.contains("100%"));
 
+        // A refusal leaves the club's files as they were, to the byte.
+        const auto files = [&app] {
+            QStringList contents;
+            for (const QString &name :
+                 {"Data/Kinetrum.db", "Data/Kinetrum.db-wal", "Kinetrum.ini", "Aliases.ini"}) {
+                QFile file(app.file(name));
+                contents << (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex())
+                                                            : "-");
+            }
+            return contents;
+        };
+        const QStringList before = files();
         const Run refused = runImport({old.path(), "--app-dir", app.path()});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains("already holds members"), qPrintable(refused.err));
+        if (!TestAppDir::onServer())
+            QVERIFY(files() == before);
 
         const Run replaced = runImport({old.path(), "--app-dir", app.path(), "--replace"});
         QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.out + replaced.err));

@@ -3,6 +3,7 @@
 #include "app/core/AppFolders.h"
 #include "app/core/DatabaseAlias.h"
 #include "app/core/Operators.h"
+#include "app/core/RestoreJournal.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/StorageErrors.h"
@@ -67,6 +68,13 @@ bool Startup::prepare()
     m_splash = std::make_unique<TFrmSplash>();
     m_splash->show();
     QApplication::processEvents();
+    // A restore that ended halfway is undone before anything is opened; the kiosk,
+    // which runs beside a desk, leaves that to the desk.
+    if (!m_kioskMode) {
+        QString error;
+        if (!finishUnfinishedRestores(readDatabaseAlias("Quorvel2").path, &error))
+            return fail(error);
+    }
     // Tables made in a folder that is not there would start an empty club over the real one.
     if (const QString missing = missingDataFolder("Quorvel2"); !missing.isEmpty()) {
         m_splash->hide();

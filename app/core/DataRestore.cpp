@@ -4,6 +4,7 @@
 #include "app/core/DatabaseAlias.h"
 #include "app/core/PgTools.h"
 #include "app/core/RestoreChecks.h"
+#include "app/core/RestoreJournal.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 using namespace app;
 
@@ -88,7 +90,13 @@ private:
         m_entries = m_zip.entries();
         if (m_entries.isEmpty())
             return refuse(RestoreRefusal::NotAnArchive, "백업 파일에 자료가 없습니다.\r\r" + archivePath);
+        QStringList folded;
         for (const ZipEntry &entry : m_entries) {
+            // One of two such files would take the other's place in the data folder, or both stay.
+            if (folded.contains(entry.name.toLower()))
+                return refuse(RestoreRefusal::UnsafeName,
+                              "백업 파일에 대소문자만 다른 이름이 둘 있습니다: " + entry.name);
+            folded << entry.name.toLower();
             if (!RestoreChecks::isSafeName(entry.name))
                 return refuse(RestoreRefusal::UnsafeName,
                               "백업 파일에 허용되지 않는 경로가 있습니다: " + entry.name);
@@ -126,7 +134,7 @@ private:
         const QString parent = QFileInfo(m_dataFolder).absolutePath();
         m_work = std::make_unique<QTemporaryDir>(parent + "/.kinetrum-restore-XXXXXX");
         m_staging = m_work->path() + "/staging";
-        m_aside = m_work->path() + "/previous";
+        m_aside = RestoreJournal(m_work->path(), m_dataFolder).previousFolder();
         if (!m_work->isValid() || !QDir().mkdir(m_staging) || !QDir().mkdir(m_aside))
             return refuse(RestoreRefusal::Unavailable, "복구 작업 폴더를 만들 수 없습니다.\r\r" + parent);
         const qint64 available = QStorageInfo(m_work->path()).bytesAvailable();
@@ -158,11 +166,9 @@ private:
 
     bool checkDatabase()
     {
-        if (m_server && !m_names.contains(m_databaseName))
+        if (!m_names.contains(m_databaseName))
             return refuse(RestoreRefusal::NotOurDatabase,
                           "백업 파일에 데이터베이스 자료(" + m_databaseName + ")가 없습니다.");
-        if (!m_names.contains(m_databaseName))
-            return true;
         const QString staged = m_staging + '/' + m_databaseName;
         QString why;
         const RestoreRefusal refusal = m_server ? RestoreChecks::checkServerDump(staged, m_alias, &why)
@@ -186,6 +192,10 @@ private:
         return files;
     }
 
+    // Every instant of the swap leaves a whole club: the database is replaced
+    // by one rename, so the folder always holds the previous one or the
+    // restored one, and the journal lets the next start put the previous
+    // files back when the program ends before the restored data opened.
     void swap()
     {
         m_dm->DataModuleDestroy();
@@ -195,31 +205,28 @@ private:
             finishRollback("데이터베이스를 복구할 수 없습니다.\r\r" + why, reopen(m_dm));
             return;
         }
-        QStringList aside = filesToMove();
+        const QStringList moving = filesToMove();
+        QStringList touched = moving;
         // A stale write-ahead log beside the restored database would be read into it.
-        if (!m_server && aside.contains(m_databaseName)) {
+        if (!m_server && moving.contains(m_databaseName)) {
             for (const QString &suffix : JournalSuffixes)
-                aside.append(m_databaseName + suffix);
+                touched.append(m_databaseName + suffix);
         }
-        bool moved = true;
-        for (const QString &name : aside) {
-            if (QFileInfo::exists(m_dataFolder + '/' + name)) {
-                moved = moveFile(m_dataFolder + '/' + name, m_aside + '/' + name, &why);
-                if (!moved)
-                    break;
-                m_setAside.append(name);
-            }
+        RestoreJournal journal(m_work->path(), m_dataFolder);
+        if (!journal.begin(touched, &why)) {
+            finishRollback("복구 기록을 쓸 수 없습니다.\r\r" + why, reopen(m_dm));
+            return;
         }
-        for (const QString &name : filesToMove()) {
-            if (!moved)
-                break;
-            moved = moveFile(m_staging + '/' + name, m_dataFolder + '/' + name, &why);
-            if (moved)
-                m_movedIn.append(name);
+        bool moved = setAside(touched, &why);
+        if (moved && moving.contains(m_databaseName))
+            moved = moveFile(m_staging + '/' + m_databaseName, m_dataFolder + '/' + m_databaseName, &why);
+        for (const QString &name : moving) {
+            if (moved && name != m_databaseName)
+                moved = moveFile(m_staging + '/' + name, m_dataFolder + '/' + name, &why);
         }
         if (moved)
             why = reopen(m_dm);
-        if (moved && why.isEmpty()) {
+        if (moved && why.isEmpty() && journal.commit(&why)) {
             m_result.files = m_names;
             return;
         }
@@ -228,10 +235,32 @@ private:
             m_result.error = "복구한 자료를 열 수 없습니다.\r\r" + why;
             return;
         }
-        QString rollbackError;
-        putPreviousBack(&rollbackError);
+        m_dm->DataModuleDestroy();
+        QString undoError;
         finishRollback("복구한 자료에 문제가 있거나, 프로그램 버전과 맞지 않습니다.\r\r" + why,
-                       rollbackError.isEmpty() ? reopen(m_dm) : rollbackError);
+                       journal.undo(&undoError) ? reopen(m_dm) : undoError);
+    }
+
+    // The previous files into the work folder; the database stays in place,
+    // its previous copy kept by a second link (or a copy where the disk
+    // has no links) until the restored one replaces it.
+    bool setAside(const QStringList &touched, QString *error)
+    {
+        for (const QString &name : touched) {
+            const QString inData = m_dataFolder + '/' + name;
+            if (!QFileInfo::exists(inData))
+                continue;
+            if (name != m_databaseName) {
+                if (!moveFile(inData, m_aside + '/' + name, error))
+                    return false;
+            } else if (::link(QFile::encodeName(inData).constData(),
+                              QFile::encodeName(m_aside + '/' + name).constData()) != 0 &&
+                       !QFile::copy(inData, m_aside + '/' + name)) {
+                *error = inData + "\r" + QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
+        }
+        return true;
     }
 
     bool restoreDump(QString *error)
@@ -243,26 +272,6 @@ private:
             if (m_progress.moved)
                 m_progress.moved(100, 100);
         });
-    }
-
-    void putPreviousBack(QString *error)
-    {
-        for (const QString &name : m_movedIn) {
-            if (!moveFile(m_dataFolder + '/' + name, m_staging + '/' + name, error))
-                return;
-        }
-        // Journal files a failed open of the restored database left behind.
-        for (const QString &suffix : JournalSuffixes) {
-            const QString journal = m_dataFolder + '/' + m_databaseName + suffix;
-            if (m_movedIn.contains(m_databaseName) && QFileInfo::exists(journal) && !QFile::remove(journal)) {
-                *error = journal;
-                return;
-            }
-        }
-        for (const QString &name : m_setAside) {
-            if (!moveFile(m_aside + '/' + name, m_dataFolder + '/' + name, error))
-                return;
-        }
     }
 
     void finishRollback(const QString &reason, const QString &reopenError)
@@ -292,8 +301,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     QString m_staging;
     QString m_aside;
-    QStringList m_setAside;
-    QStringList m_movedIn;
     RestoreResult m_result;
 };
 } // namespace

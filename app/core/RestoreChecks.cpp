@@ -6,6 +6,8 @@
 #include "app/core/ZipArchive.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,8 +17,27 @@ using namespace app;
 
 namespace {
 const QString CheckConnection = QStringLiteral("kinetrum-restore-check");
-// Tables every database of this program has had since its first release.
-const QStringList RequiredTables = {"Gomast", "Setup"};
+// The tables this program makes; a server's database also keeps its schema version in a table.
+bool isDescribedTable(const QString &name)
+{
+    const QList<TableDef> &tables = Schema::tables();
+    return std::any_of(tables.begin(), tables.end(),
+                       [&](const TableDef &t) { return t.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// Every table a database of that version has: a restore of a few tables would empty the rest of the club.
+QString missingTable(const QStringList &present, int version)
+{
+    for (const TableDef &table : Schema::tables())
+        if (table.since <= version && !present.contains(table.name, Qt::CaseInsensitive))
+            return table.name;
+    return {};
+}
+
+QString foreignObject(const QString &kind, const QString &name)
+{
+    return QString("이 프로그램이 만들지 않는 %1 %2 이(가) 들어 있습니다.").arg(kind, name);
+}
 // A club's database deflates to a third or a tenth; zeros, a bomb's usual
 // filling, to about a thousandth. Small files may compress as they like.
 constexpr qint64 BombRatio = 500;
@@ -52,17 +73,30 @@ RestoreRefusal checkOpenDatabase(const QSqlDatabase &db, const QString &file, QS
         *error = notOurs(file, "무결성 검사: " + problems.mid(0, 5).join("\r"));
         return RestoreRefusal::NotOurDatabase;
     }
-    for (const QString &table : RequiredTables) {
-        QSqlError sqlError;
-        if (!SqlDialect::tableExists(db, table, &sqlError)) {
-            *error = notOurs(file, QString("%1 테이블이 없습니다. %2").arg(table, sqlError.text()).trimmed());
-            return RestoreRefusal::NotOurDatabase;
-        }
-    }
     const int version = SqlDialect::schemaVersion(db);
     if (version > Schema::Version) {
         *error = newer(version);
         return RestoreRefusal::NewerDatabase;
+    }
+    // Only what this program makes: a trigger or view could run its own SQL at the next check-in.
+    if (!q.exec("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
+                "(type IN ('trigger', 'view') OR type = 'table') ORDER BY type, name")) {
+        *error = notOurs(file, q.lastError().text());
+        return RestoreRefusal::NotOurDatabase;
+    }
+    QStringList present;
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        if (type != "table" || !isDescribedTable(name)) {
+            *error = notOurs(file, foreignObject(type == "view" ? "뷰" : type == "trigger" ? "트리거" : "테이블", name));
+            return RestoreRefusal::NotOurDatabase;
+        }
+        present << name;
+    }
+    if (const QString missing = missingTable(present, version); !missing.isEmpty()) {
+        *error = notOurs(file, QString("%1 테이블이 없습니다.").arg(missing));
+        return RestoreRefusal::NotOurDatabase;
     }
     return RestoreRefusal::None;
 }
@@ -110,14 +144,6 @@ RestoreRefusal RestoreChecks::checkServerDump(const QString &file, const Databas
         *error = notOurs(file, toolError);
         return RestoreRefusal::NotOurDatabase;
     }
-    for (const QString &table : RequiredTables) {
-        const QRegularExpression entry(QString("^\\d+; \\d+ \\d+ TABLE \\S+ %1 ").arg(table.toLower()),
-                                       QRegularExpression::MultilineOption);
-        if (!QString::fromUtf8(list).contains(entry)) {
-            *error = notOurs(file, QString("%1 테이블이 없습니다.").arg(table));
-            return RestoreRefusal::NotOurDatabase;
-        }
-    }
     QByteArray versionRows;
     if (!PgTools::run("pg_restore", {"--data-only", "--table=kinetrum_version", "--file=-", file}, alias,
                       &versionRows, &toolError)) {
@@ -128,6 +154,27 @@ RestoreRefusal RestoreChecks::checkServerDump(const QString &file, const Databas
     if (version > Schema::Version) {
         *error = newer(version);
         return RestoreRefusal::NewerDatabase;
+    }
+    // The table of contents: "id; oid oid TYPE schema name owner".
+    static const QRegularExpression entry("^\\d+; \\d+ \\d+ (TABLE DATA|TABLE|TRIGGER|VIEW|MATERIALIZED VIEW|"
+                                          "FUNCTION|PROCEDURE|RULE|EVENT TRIGGER) (\\S+) (\\S+) ",
+                                          QRegularExpression::MultilineOption);
+    QStringList present;
+    for (auto match = entry.globalMatch(QString::fromUtf8(list)); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        const QString type = m.captured(1);
+        const QString name = m.captured(3);
+        if (type == "TABLE DATA")
+            continue;
+        if (type != "TABLE" || (!isDescribedTable(name) && name != "kinetrum_version")) {
+            *error = notOurs(file, foreignObject(type, name));
+            return RestoreRefusal::NotOurDatabase;
+        }
+        present << name;
+    }
+    if (const QString missing = missingTable(present, version); !missing.isEmpty()) {
+        *error = notOurs(file, QString("%1 테이블이 없습니다.").arg(missing));
+        return RestoreRefusal::NotOurDatabase;
     }
     return RestoreRefusal::None;
 }

@@ -329,7 +329,8 @@ QList<TableDef> buildTables()
                T("ProgramName", 30, "프로그램명"), T("HoldStart", 10, "홀딩 시작"),
                T("HoldEnd", 10, "홀딩 종료"), I("HoldDays", "일수"), T("Reason", 60, "사유"),
                T("EndDateBefore", 10, "원래 종료일"), T("MadeBy", 20, "처리자"), T("MadeAt", 19, "처리일시")},
-              {IxGonoDate("IGono_HoldStart", "HoldStart"), Ix("IRegistryNo", "RegistryNo")}});
+              {IxGonoDate("IGono_HoldStart", "HoldStart"), Ix("IRegistryNo", "RegistryNo")},
+              313});
     return t;
 }
 

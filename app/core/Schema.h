@@ -56,6 +56,7 @@ struct TableDef
     QString title;    // what it holds, in the operator's words, e.g. "회원"
     QList<FieldDef> fields;
     QList<IndexDef> indexes; // secondary (and, for Temp, the unique key) in creation order
+    int since = 0;           // the schema version that first made it; 0: every version
 
     const FieldDef *field(const QString &fieldName) const;
     const IndexDef *index(const QString &indexName) const;

@@ -206,6 +206,8 @@ private slots:
     void failedBackupLeavesNoArchive();
     void missingPgDumpIsReported();
     void archiveWithoutTheDatabase();
+    void foreignDatabasePartsAreRefused_data();
+    void foreignDatabasePartsAreRefused();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
     void newerDatabaseIsRefused();
@@ -507,18 +509,67 @@ void TestDataArchive::archiveWithoutTheDatabase()
     const QString archive = dir.file("memo.zip");
     QVERIFY(writeZip(archive, {{"memo.txt", "보관한 메모"}}));
 
+    // A restore that keeps the database is no restore: it is refused, not "restored".
     const RestoreResult result = restoreDataArchive(dm, archive, {});
-    if (TestAppDir::onServer()) {
-        QCOMPARE(result.refusal, RestoreRefusal::NotOurDatabase);
-        QVERIFY(result.error.contains("Kinetrum.pgdump"));
-        QCOMPARE(readAll(dir.dataDir() + "/memo.txt"), QByteArray("원래 메모"));
-        return;
-    }
-    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
-    QCOMPARE(result.files, QStringList{"memo.txt"});
-    QCOMPARE(readAll(dir.dataDir() + "/memo.txt"), QByteArray("보관한 메모"));
+    QCOMPARE(result.refusal, RestoreRefusal::NotOurDatabase);
+    QVERIFY2(result.error.contains(TestAppDir::onServer() ? "Kinetrum.pgdump" : "Kinetrum.db"),
+             qPrintable(result.error));
+    QCOMPARE(readAll(dir.dataDir() + "/memo.txt"), QByteArray("원래 메모"));
     QCOMPARE(readAll(dir.dataDir() + "/keep.txt"), QByteArray("그대로"));
     QCOMPARE(allRows(dm->Database), rowsBefore);
+}
+
+// A database may hold only what this program makes, and all of it: a trigger
+// could rewrite every balance at the next check-in, and a restore of two
+// tables would empty the rest of the club.
+void TestDataArchive::foreignDatabasePartsAreRefused_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("messagePart");
+    QTest::newRow("a trigger")
+        << "CREATE TRIGGER Rewrite AFTER INSERT ON Visit BEGIN UPDATE Gomast SET MiPay = "
+           "999999; END"
+        << "트리거 Rewrite";
+    QTest::newRow("a view") << "CREATE VIEW Owing AS SELECT Gono FROM Gomast"
+                            << "뷰 Owing";
+    QTest::newRow("a table of another program") << "CREATE TABLE Notes (Body TEXT)"
+                                                << "테이블 Notes";
+    QTest::newRow("only members and settings") << "keep Gomast Setup"
+                                               << "테이블이 없습니다";
+}
+void TestDataArchive::foreignDatabasePartsAreRefused()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, messagePart);
+    if (TestAppDir::onServer())
+        QSKIP("changes a SQLite file");
+    TestAppDir dir;
+    m_dm = openClub(dir);
+    QVERIFY(m_dm);
+    QTemporaryDir work;
+    const QString copy = work.filePath("Kinetrum.db");
+    QSqlQuery vacuum(m_dm->Database);
+    QVERIFY(vacuum.prepare("VACUUM INTO ?"));
+    vacuum.addBindValue(copy);
+    QVERIFY(vacuum.exec());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign-parts");
+        db.setDatabaseName(copy);
+        QVERIFY(db.open());
+        if (change.startsWith("keep ")) {
+            const QStringList kept = change.mid(5).split(' ');
+            for (const TableDef &table : Schema::tables())
+                if (!kept.contains(table.name))
+                    QVERIFY(exec(db, "DROP TABLE " + table.name));
+        } else {
+            QVERIFY(exec(db, change));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("foreign-parts");
+    const QString archive = dir.file("foreign.zip");
+    QVERIFY(writeZip(archive, {{"Kinetrum.db", readAll(copy)}}));
+    verifyRefused(archive, RestoreRefusal::NotOurDatabase, messagePart);
 }
 
 void TestDataArchive::hostileArchivesAreRefused_data()
@@ -560,6 +611,9 @@ void TestDataArchive::hostileArchivesAreRefused_data()
     QTest::newRow("another program's database")
         << Entries{{database, foreignDatabase}} << QString() << RestoreRefusal::NotOurDatabase
         << "이 프로그램의 데이터베이스가";
+    QTest::newRow("names that differ only in letter case")
+        << Entries{{database, "x"}, {"memo.txt", "메모"}, {"MEMO.txt", "메모"}} << QString()
+        << RestoreRefusal::UnsafeName << "대소문자만 다른 이름";
     QTest::newRow("Paradox tables of the old program")
         << Entries{{"Gomast.DB", "x"}, {"Gomast.PX", "x"}, {"Visit.MB", "x"}} << QString()
         << RestoreRefusal::LegacyTables << "가져오기";
@@ -627,7 +681,7 @@ void TestDataArchive::verifyRefused(const QString &archive, RestoreRefusal refus
 }
 
 // A database that passes every check but cannot take this program's tables
-// (a view where a table belongs) is taken out again, and the previous data
+// (a collation no desk has) is taken out again, and the previous data
 // is open as before.
 void TestDataArchive::failedReopenRollsBack()
 {
@@ -650,8 +704,20 @@ void TestDataArchive::failedReopenRollsBack()
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit-copy");
         db.setDatabaseName(copy);
         QVERIFY(db.open());
-        QVERIFY(exec(db, "DROP TABLE Visit"));
-        QVERIFY(exec(db, "CREATE VIEW Visit AS SELECT 1 AS Gono"));
+        // Accepted by the checks, but its member number sorts by a collation no desk has.
+        QSqlQuery indexes(db);
+        QVERIFY(
+            indexes.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = 'visit' "
+                         "AND sql IS NOT NULL"));
+        QStringList names;
+        while (indexes.next())
+            names << indexes.value(0).toString();
+        for (const QString &name : names)
+            QVERIFY(exec(db, "DROP INDEX \"" + name + "\""));
+        QVERIFY(exec(db, "PRAGMA writable_schema = ON"));
+        QVERIFY(exec(db, "UPDATE sqlite_master SET sql = replace(sql, '\"gono\" TEXT COLLATE NOCASE', "
+                         "'\"gono\" TEXT COLLATE nosuch') "
+                         "WHERE lower(name) = 'visit'"));
         db.close();
     }
     QSqlDatabase::removeDatabase("edit-copy");

@@ -61,7 +61,7 @@ private slots:
         // A refusal leaves the club's files as they were, to the byte.
         const auto files = [&app] {
             QStringList contents;
-            for (const QString &name :
+            for (const char *name :
                  {"Data/Kinetrum.db", "Data/Kinetrum.db-wal", "Kinetrum.ini", "Aliases.ini"}) {
                 QFile file(app.file(name));
                 contents << (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex())

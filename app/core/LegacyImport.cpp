@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace app {
@@ -105,8 +106,9 @@ public:
         QDir().mkpath(m_photoFolder);
         for (const QString &name : std::as_const(m_staged)) {
             const QString target = QDir(m_photoFolder).filePath(name);
-            QFile::remove(target);
-            if (QFile::rename(m_staging->filePath(name), target))
+            // One rename replaces an older photo: at no moment is the member without one.
+            if (std::rename(QFile::encodeName(m_staging->filePath(name)).constData(),
+                            QFile::encodeName(target).constData()) == 0)
                 ++moved;
             else
                 notes->append(target + ": 사진을 옮기지 못했습니다.");

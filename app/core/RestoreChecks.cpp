@@ -7,11 +7,11 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace app;
 
@@ -89,7 +89,10 @@ RestoreRefusal checkOpenDatabase(const QSqlDatabase &db, const QString &file, QS
         const QString type = q.value(0).toString();
         const QString name = q.value(1).toString();
         if (type != "table" || !isDescribedTable(name)) {
-            *error = notOurs(file, foreignObject(type == "view" ? "뷰" : type == "trigger" ? "트리거" : "테이블", name));
+            *error = notOurs(file, foreignObject(type == "view"      ? "뷰"
+                                                 : type == "trigger" ? "트리거"
+                                                                     : "테이블",
+                                                 name));
             return RestoreRefusal::NotOurDatabase;
         }
         present << name;

@@ -53,13 +53,17 @@ bool RestoreJournal::begin(const QStringList &touched, QString *error)
     QByteArray text = QByteArray(Heading) + '\n';
     for (const QString &name : touched)
         text += (QFileInfo::exists(m_data + '/' + name) ? "old " : "new ") + name.toUtf8() + '\n';
-    QFile journal(m_work + '/' + FileName);
+    // Whole or not there: a journal cut short by the end of the program would
+    // leave the next start unable to read what nothing has yet moved.
+    const QString path = m_work + '/' + FileName;
+    QFile journal(path + ".part");
     if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size() || !journal.flush() ||
-        ::fsync(journal.handle()) != 0 || !syncFolder(m_work)) {
+        ::fsync(journal.handle()) != 0) {
         *error = journal.fileName() + "\r" + journal.errorString();
         return false;
     }
-    return true;
+    journal.close();
+    return replaceWith(journal.fileName(), path, error) && syncFolder(m_work);
 }
 
 bool RestoreJournal::commit(QString *error)

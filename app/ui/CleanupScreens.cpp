@@ -31,9 +31,11 @@ void registerCleanupScreens(ScreenRegistry &registry)
                                                          {"menuRegistryDelete", RangeCleanup::Registrations},
                                                          {"menuTicketDelete", RangeCleanup::TicketSales},
                                                          {"menuSalesDelete", RangeCleanup::GoodsSales}};
-    for (const auto &[item, range] : ranges)
+    for (const auto &item : ranges) {
+        const RangeCleanup range = item.second;
         registry.add(
-            item, [range](QWidget *parent) { cleanRange(parent, range); }, Access::Unrestricted);
+            item.first, [range](QWidget *parent) { cleanRange(parent, range); }, Access::Unrestricted);
+    }
     registry.add("menuCustSalesDelete", &clearCustomerSales, Access::Unrestricted);
 }
 

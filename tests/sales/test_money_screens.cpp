@@ -15,9 +15,9 @@
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 #include "app/core/AppFolders.h"
 #include "app/core/DatabaseAlias.h"
 #include "app/core/Operators.h"
+#include "app/core/PrivateFiles.h"
 #include "app/core/RestoreJournal.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/SqlConnection.h"
@@ -68,6 +69,7 @@ bool Startup::prepare()
     m_splash = std::make_unique<TFrmSplash>();
     m_splash->show();
     QApplication::processEvents();
+    keepClubFilesPrivate(readDatabaseAlias("Quorvel2").path);
     // A restore that ended halfway is undone before anything is opened; the kiosk,
     // which runs beside a desk, leaves that to the desk.
     if (!m_kioskMode) {

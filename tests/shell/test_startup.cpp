@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace app;
 using namespace shell;
@@ -228,6 +229,44 @@ private slots:
         QCOMPARE(QFileInfo::exists(gone + "/Kinetrum.db"), makeNew);
         if (!makeNew)
             QCOMPARE(startup.exitCode(), 1);
+    }
+
+    // Members' personal data is for this account only, whatever the umask and
+    // whatever an older program left open.
+    void clubFilesAreClosedToOthers()
+    {
+        TestAppDir dir;
+        const mode_t previous = ::umask(022);
+        {
+            Startup first({"kinetrum", "--app-dir", dir.path()});
+            QVERIFY(first.prepare());
+        }
+        QDir().mkpath(dir.file("Images"));
+        dir.writeFile("Images/00001.jpg", "사진");
+        for (const QString &name : {QString(), QString("Data"), QString("Images")})
+            QVERIFY(!QFileInfo::exists(dir.file(name)) ||
+                    QFile::setPermissions(dir.file(name), QFile::Permissions(0x7755)));
+        for (const char *name : {"Kinetrum.ini", "Aliases.ini", "Images/00001.jpg"})
+            QVERIFY(QFile::setPermissions(dir.file(name), QFile::Permissions(0x6644)));
+        ::umask(022);
+        Startup again({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(again.prepare());
+        const mode_t now = ::umask(previous);
+        QCOMPARE(now, mode_t(077));
+        const auto othersMay = [&](const QString &name) {
+            return (QFileInfo(dir.file(name)).permissions() &
+                    (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                     QFile::WriteOther | QFile::ExeOther)) != 0;
+        };
+        QStringList open;
+        QStringList names{"", "Kinetrum.ini", "Aliases.ini", "Images", "Images/00001.jpg"};
+        if (!TestAppDir::onServer())
+            names << "Data"
+                  << "Data/Kinetrum.db";
+        for (const QString &name : names)
+            if (othersMay(name))
+                open << name;
+        QCOMPARE(open, QStringList());
     }
 
     void cancelledLoginEndsTheRun()

@@ -1,6 +1,7 @@
 #include "app/core/AppFolders.h"
 #include "app/core/DataExport.h"
 #include "app/core/DatabaseAlias.h"
+#include "app/core/PrivateFiles.h"
 #include "app/core/ReadOnlyDatabase.h"
 #include "app/core/SqlConnection.h"
 #include "tools/support/ToolConsole.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     if (!QFileInfo(dir).isDir())
         return complain(Failed, "the application folder does not exist: " + dir);
     AppFolders::setAppDir(dir);
+    keepClubFilesPrivate(readDatabaseAlias("Quorvel2").path);
 
     QString error;
     DataExport::Summary summary;

@@ -2,6 +2,7 @@
 #include "app/core/DataArchive.h"
 #include "app/core/DatabaseAlias.h"
 #include "app/core/LegacyImport.h"
+#include "app/core/PrivateFiles.h"
 #include "app/core/SqlConnection.h"
 #include "app/core/TDm.h"
 #include "app/core/TableSetup.h"
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     if (!QFileInfo(dir).isDir())
         return complain(Failed, "the application folder does not exist: " + dir);
     AppFolders::setAppDir(dir);
+    keepClubFilesPrivate(readDatabaseAlias("Quorvel2").path);
     if (!LegacyImport::isLegacySource(source))
         return complain(Failed, "no table files of the old program in " + source);
 

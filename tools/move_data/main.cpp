@@ -1,5 +1,7 @@
 #include "app/core/AppFolders.h"
 #include "app/core/DataCopy.h"
+#include "app/core/DatabaseAlias.h"
+#include "app/core/PrivateFiles.h"
 #include "tools/support/ToolConsole.h"
 
 #include <QCommandLineParser>
@@ -40,6 +42,7 @@ int main(int argc, char *argv[])
     if (!QFileInfo(dir).isDir())
         return complain(Failed, "the application folder does not exist: " + dir);
     AppFolders::setAppDir(dir);
+    keepClubFilesPrivate(readDatabaseAlias("Quorvel2").path);
 
     QString error;
     const auto progress = [](const QString &line) { out() << line << Qt::endl; };

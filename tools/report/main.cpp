@@ -4,6 +4,7 @@
 #include "app/core/AppFolders.h"
 #include "app/core/Clock.h"
 #include "app/core/DatabaseAlias.h"
+#include "app/core/PrivateFiles.h"
 #include "app/core/ReadOnlyDatabase.h"
 #include "app/core/TableExport.h"
 #include "reports/core/DailyRevenue.h"
@@ -236,6 +237,7 @@ int main(int argc, char *argv[])
     if (!QFileInfo(dir).isDir())
         return complain(Failed, "the application folder does not exist: " + dir);
     AppFolders::setAppDir(dir);
+    keepClubFilesPrivate(readDatabaseAlias("Quorvel2").path);
     QString error;
     if (!openReadOnly(Connection, readDatabaseAlias("Quorvel2"), &error))
         return complain(Failed, error);

@@ -2,6 +2,7 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/DatabaseAlias.h"
+#include "app/core/Leftovers.h"
 #include "app/core/Operators.h"
 #include "app/core/PrivateFiles.h"
 #include "app/core/RestoreJournal.h"
@@ -19,6 +20,8 @@
 #include "shell/TFrmSplash.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 using namespace app;
 
@@ -110,6 +113,8 @@ bool Startup::prepare()
             return fail(error);
         m_kiosk = std::make_unique<members::TFrmKiosk>();
     } else {
+        const QString photos = QFileInfo(QDir::cleanPath(Dm->photoFolder())).absolutePath();
+        removeUnfinishedWork({AppFolders::defaultBackupDir(), Dm->DbSetUp->text("BackupPath"), photos});
         m_main = std::make_unique<TFrmMain>();
     }
     m_splash.reset();

@@ -269,6 +269,34 @@ private slots:
         QCOMPARE(open, QStringList());
     }
 
+    // What killed backups, imports and restores left is removed at the next start; the club's own files stay.
+    void leftoversOfUnfinishedWorkAreRemoved()
+    {
+        TestAppDir dir;
+        {
+            Startup first({"kinetrum", "--app-dir", dir.path()});
+            QVERIFY(first.prepare());
+        }
+        QVERIFY(QDir().mkpath(dir.file("Backup")));
+        const QStringList litter{"Backup/.2024-03-01.zip.AbC123", "Backup/.Kinetrum.db.x1Y2z3",
+                                 ".kinetrum-import-photos-Qw3rTy/00001.jpg",
+                                 ".kinetrum-restore-Zx9Cv8/staging/memo.txt"};
+        const QStringList kept{"Backup/2024-03-01.zip", "Backup/.my-notes.txt", ".kinetrum-mine/keep.txt",
+                               "Backup/.2024-03-02.zip.toolong7"};
+        for (const QString &name : litter + kept) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir.file(name)).path()));
+            dir.writeFile(name, "x");
+        }
+        Startup again({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(again.prepare());
+        for (const QString &name : litter)
+            QVERIFY2(!QFileInfo::exists(dir.file(name)), qPrintable(name));
+        QVERIFY(!QFileInfo::exists(dir.file(".kinetrum-import-photos-Qw3rTy")));
+        QVERIFY(!QFileInfo::exists(dir.file(".kinetrum-restore-Zx9Cv8")));
+        for (const QString &name : kept)
+            QVERIFY2(QFileInfo::exists(dir.file(name)), qPrintable(name));
+    }
+
     void cancelledLoginEndsTheRun()
     {
         TestAppDir dir;

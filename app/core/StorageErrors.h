@@ -17,4 +17,8 @@ void setHandler(Handler handler);
 void report(const QString &action, const QString &error);
 } // namespace StorageErrors
 
+// A failure's text as the operator reads it: a full disk said in words, with
+// what to do, before the engine's own text; an empty text never shown empty.
+QString explainedFailure(const QString &text);
+
 } // namespace app

@@ -1,5 +1,7 @@
 #include "app/ui/Msg.h"
 
+#include "app/core/StorageErrors.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -105,17 +107,17 @@ void Msg::information(QWidget *parent, const QString &title, const QString &text
 
 void Msg::warning(QWidget *parent, const QString &text)
 {
-    g_backend->show(parent, MessageBackend::Kind::Warning, text);
+    g_backend->show(parent, MessageBackend::Kind::Warning, explainedFailure(text));
 }
 
 void Msg::error(QWidget *parent, const QString &text)
 {
-    g_backend->show(parent, MessageBackend::Kind::Error, text);
+    g_backend->show(parent, MessageBackend::Kind::Error, explainedFailure(text));
 }
 
 void Msg::error(QWidget *parent, const QString &title, const QString &text)
 {
-    g_backend->showTitled(parent, MessageBackend::Kind::Error, title, text);
+    g_backend->showTitled(parent, MessageBackend::Kind::Error, title, explainedFailure(text));
 }
 
 bool Msg::question(QWidget *parent, const QString &text)

@@ -6,12 +6,17 @@
 #include "app/core/IniFile.h"
 #include "app/core/ResidentNumber.h"
 #include "app/core/SaleInfo.h"
+#include "app/core/StorageErrors.h"
 #include "app/core/SystemInfo.h"
 #include "app/core/TextRules.h"
 #include "tests/support/TestAppDir.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace app;
@@ -265,6 +270,55 @@ private slots:
         QCOMPARE(alias.backend, Backend::Postgres);
         QCOMPARE(alias.place(), "desk1@db.club.lan:5433/club");
         QCOMPARE(alias.path, dir.file("Data"));
+    }
+
+    // A failure reaches the operator in words: a full disk with what to do, never an empty box.
+    void failuresAreExplained_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("start"); // empty: shown as it is
+        const QString full = "디스크에 빈 공간이 없어 저장하지 못했습니다.";
+        QTest::newRow("SQLite") << "database or disk is full 열을 가져올 수 없음" << full;
+        QTest::newRow("the server")
+            << "ERROR:  could not extend file \"base/16384/2619\": No space left on device" << full;
+        QTest::newRow("a file") << "/club/Backup/2024-03-01.zip\rNo space left on device" << full;
+        QTest::newRow("empty") << "  "
+                               << "작업을 마치지 못했습니다. 프로그램이 이유를 받지 못했습니다.";
+        QTest::newRow("any other") << "UNIQUE constraint failed: Gomast.Gono"
+                                   << "";
+    }
+    void failuresAreExplained()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, start);
+        const QString explained = explainedFailure(text);
+        if (start.isEmpty()) {
+            QCOMPARE(explained, text);
+            return;
+        }
+        QVERIFY2(explained.startsWith(start), qPrintable(explained));
+        QVERIFY(explained.endsWith(text.trimmed()) || text.trimmed().isEmpty());
+    }
+
+    // What SQLite says when its file can grow no more is recognised.
+    void fullDatabaseIsRecognised()
+    {
+        QTemporaryDir folder;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "full");
+            db.setDatabaseName(folder.filePath("full.db"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE Visit (Gono TEXT)"));
+            QVERIFY(q.exec("PRAGMA max_page_count = 2"));
+            bool failed = false;
+            for (int i = 0; i < 1000 && !failed; ++i)
+                failed = !q.exec("INSERT INTO Visit VALUES ('" + QString(200, 'x') + "')");
+            QVERIFY(failed);
+            QVERIFY2(explainedFailure(q.lastError().text()).startsWith("디스크에 빈 공간이 없어"),
+                     qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("full");
     }
 };
 

@@ -80,6 +80,9 @@ bool CardReader::isOpen() const
 
 void CardReader::readArrived()
 {
+    if (!SerialBuffer.isEmpty() && m_lastArrival.isValid() && m_lastArrival.elapsed() > FrameGapMs)
+        SerialBuffer.clear();
+    m_lastArrival.start();
     // A byte is a character, so noise and bytes beyond ASCII never shift a
     // card's framing.
     for (const char byte : m_port->readAll()) {

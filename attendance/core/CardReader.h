@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,9 @@ public:
     // More characters than this without a carriage return are no card (a
     // reader sends far fewer): only the newest are kept.
     static constexpr int BufferLimit = 256;
+    // A reader sends a card in one go: characters left waiting longer than
+    // this before the next arrive were line noise, not the front of a card.
+    static constexpr int FrameGapMs = 100;
 
     // Opens the stored port ("COM1" … "COM8", see serialDevice) for a serial
     // reader kind ("KT2220", "MST1222", "JST1320", "WMR-100") and closes it for
@@ -51,6 +55,7 @@ private:
     QString m_reader;    // the kind whose line it is open with
     QString m_problem;
     QString SerialBuffer;
+    QElapsedTimer m_lastArrival;
 };
 
 } // namespace attendance

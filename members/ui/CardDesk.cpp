@@ -127,6 +127,16 @@ void CardDesk::serialCardRead(const QString &data)
         modal->installEventFilter(this);
         return;
     }
+    // Shorter than where the settings find the number: a reader's noise, not a card.
+    QString frame = data;
+    while (frame.endsWith('\r') || frame.endsWith('\n'))
+        frame.chop(1);
+    const int readStart = int(std::max(1.0, Dm->DbSetUp->number("ReadStart")));
+    const int readEnd = int(std::max(1.0, Dm->DbSetUp->number("ReadEnd")));
+    if (frame.size() < readStart - 1 + readEnd) {
+        m_status->setText("카드 리더에서 카드가 아닌 신호를 받아 무시했습니다. 카드를 다시 읽혀 주세요.");
+        return;
+    }
     m_status->clear();
     bringToFront();
     lookUpCard(memberNumberIn(data));

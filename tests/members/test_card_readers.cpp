@@ -122,9 +122,13 @@ private slots:
         QTest::newRow("default settings") << QByteArray("00012\r") << 1 << QStringList{"00012"} << false;
         QTest::newRow("three letters first")
             << QByteArray("ABC00012\r") << 4 << QStringList{"00012"} << false;
-        // The carriage return becomes part of the number, which no member has.
-        QTest::newRow("shorter than the settings") << QByteArray("0012\r") << 1 << QStringList{} << true;
-        QTest::newRow("bytes beyond ASCII") << QByteArray("\xff\xfe\r") << 1 << QStringList{} << true;
+        // A frame too short to hold the number where the settings find it is a reader's noise.
+        QTest::newRow("shorter than the settings") << QByteArray("0012\r") << 1 << QStringList{} << false;
+        QTest::newRow("bytes beyond ASCII, too few")
+            << QByteArray("\xff\xfe\r") << 1 << QStringList{} << false;
+        // A whole frame is a card, whatever it holds: no member has it.
+        QTest::newRow("bytes beyond ASCII")
+            << QByteArray("\xff\xfe\xfd\xfc\xfb\r") << 1 << QStringList{} << true;
         // Nothing readable is no card: nothing is asked.
         QTest::newRow("lone carriage return") << QByteArray("\r") << 1 << QStringList{} << false;
         QTest::newRow("NUL noise") << QByteArray("\0\0\0\r", 4) << 1 << QStringList{} << false;
@@ -252,6 +256,40 @@ private slots:
         QVERIFY(pair.send("\r00012\r"));
         QTRY_COMPARE(visits.members, QStringList{"00012"});
         QCOMPARE(messages.shown, QStringList{NotFound});
+    }
+
+    // A card is one frame: what noise left before a pause is not the front of the
+    // next card, and a frame too short to hold a number is no card.
+    void noiseNeverSpoilsTheNextCard_data()
+    {
+        QTest::addColumn<QByteArray>("noise");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("a partial line, then a pause") << QByteArray("@#9x1") << "";
+        QTest::newRow("a frame too short for a number")
+            << QByteArray("7\r")
+            << "카드 리더에서 카드가 아닌 신호를 받아 무시했습니다. 카드를 다시 읽혀 주세요.";
+    }
+    void noiseNeverSpoilsTheNextCard()
+    {
+        QFETCH(QByteArray, noise);
+        QFETCH(QString, status);
+        TestAppDir dir;
+        SerialPair pair;
+        QVERIFY(pair.start());
+        mapPort("COM1", pair.readerEnd());
+        QVERIFY(openDesk(dir, "WMR-100", "COM1"));
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        Visits visits(screen);
+        QVERIFY(pair.send(noise));
+        QTRY_VERIFY(!screen.Cards->ApdComPort->serialBuffer().isEmpty() ||
+                    !screen.lblReader->text().isEmpty());
+        QCOMPARE(screen.lblReader->text(), status);
+        QTest::qWait(2 * attendance::CardReader::FrameGapMs);
+        QVERIFY(pair.send("00012\r"));
+        QTRY_COMPARE(visits.members, QStringList{"00012"});
+        QVERIFY(messages.shown.isEmpty());
     }
 
     // One line at the bottom, no message box at each activation, and Enter still

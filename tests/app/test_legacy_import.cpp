@@ -344,6 +344,17 @@ private slots:
                                            << "Gomast.DB 3번째 행, Memo 항목: 메모 파일(.MB)이 손상";
         QTest::newRow("text in a number field") << "number"
                                                 << "Inout.DB 1번째 행, su 항목: \"두 개\"";
+        // What pxlib would trust: a decoder given a wrong length overran its buffer, a circular chain hung
+        // it.
+        QTest::newRow("a text field called BCD")
+            << "bcd"
+            << "Visit.DB: Paradox 테이블이 손상되었습니다: 2번째 항목의 형식(23)";
+        QTest::newRow("a long of eight bytes")
+            << "long"
+            << "Visit.DB: Paradox 테이블이 손상되었습니다: 4번째 항목의 형식(4)과 길이(8)";
+        QTest::newRow("blocks chained in a circle")
+            << "cycle"
+            << "Visit.DB: Paradox 테이블이 손상되었습니다: 데이터 블록의 연결이";
     }
     void refusesAndLeavesEverythingAsItWas()
     {
@@ -360,7 +371,24 @@ private slots:
         if (damage == "filled")
             QVERIFY(addMember(target, "0001"));
         const TableDef &members = *Schema::find("Gomast");
-        if (damage == "truncate") {
+        if (damage == "bcd" || damage == "long" || damage == "cycle") {
+            const TableDef &visit = *Schema::find("Visit");
+            QList<QVariantList> rows;
+            for (int r = 0; r < 200; ++r)
+                rows << QVariantList{r + 1, "0001", "홍길동", 1, "2024-03-02", "2024-03", "07:10:00", "토"};
+            QVERIFY(club.writeTable(visit, rows));
+            QFile file(club.path(visit.fileName));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const auto word = [&](int at) { return int(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8); };
+            if (damage == "bcd")
+                bytes[0x78 + 2] = char(pxfBCD); // Gono, twenty bytes of text
+            else if (damage == "long")
+                bytes[0x78 + 6] = char(pxfLong); // InCount, a number of eight bytes
+            else
+                bytes[word(0x02) + quint8(bytes[0x05]) * 1024] = 1; // block 2 goes back to block 1
+            QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+        } else if (damage == "truncate") {
             const TableDef &visit = *Schema::find("Visit");
             QList<QVariantList> rows;
             for (int r = 0; r < 200; ++r)

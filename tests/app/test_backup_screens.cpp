@@ -11,6 +11,7 @@
 #include "tests/support/ScreenDriving.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestAppDir.h"
+#include "tests/support/UnopenableDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,19 +278,7 @@ private slots:
             db.setDatabaseName(copy);
             QVERIFY(db.open());
             QSqlQuery q(db);
-            // A table the checks accept, but whose member number sorts by a collation no desk has.
-            QVERIFY(
-                q.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = 'visit' "
-                       "AND sql IS NOT NULL"));
-            QStringList indexes;
-            while (q.next())
-                indexes << q.value(0).toString();
-            for (const QString &index : indexes)
-                QVERIFY(q.exec("DROP INDEX \"" + index + "\""));
-            QVERIFY(q.exec("PRAGMA writable_schema = ON"));
-            QVERIFY(q.exec("UPDATE sqlite_master SET sql = replace(sql, '\"gono\" TEXT COLLATE NOCASE', "
-                           "'\"gono\" TEXT COLLATE nosuch') "
-                           "WHERE lower(name) = 'visit'"));
+            QVERIFY(makeVisitsUnopenable(db));
             QVERIFY(q.exec("UPDATE Gomast SET Name = '김철수'"));
             db.close();
         }

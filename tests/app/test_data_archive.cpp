@@ -6,6 +6,7 @@
 #include "app/core/TDm.h"
 #include "app/core/ZipArchive.h"
 #include "tests/support/TestAppDir.h"
+#include "tests/support/UnopenableDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -704,20 +705,7 @@ void TestDataArchive::failedReopenRollsBack()
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit-copy");
         db.setDatabaseName(copy);
         QVERIFY(db.open());
-        // Accepted by the checks, but its member number sorts by a collation no desk has.
-        QSqlQuery indexes(db);
-        QVERIFY(
-            indexes.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = 'visit' "
-                         "AND sql IS NOT NULL"));
-        QStringList names;
-        while (indexes.next())
-            names << indexes.value(0).toString();
-        for (const QString &name : names)
-            QVERIFY(exec(db, "DROP INDEX \"" + name + "\""));
-        QVERIFY(exec(db, "PRAGMA writable_schema = ON"));
-        QVERIFY(exec(db, "UPDATE sqlite_master SET sql = replace(sql, '\"gono\" TEXT COLLATE NOCASE', "
-                         "'\"gono\" TEXT COLLATE nosuch') "
-                         "WHERE lower(name) = 'visit'"));
+        QVERIFY(makeVisitsUnopenable(db));
         db.close();
     }
     QSqlDatabase::removeDatabase("edit-copy");

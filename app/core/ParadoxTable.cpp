@@ -67,6 +67,10 @@ QString structureFault(const QByteArray &bytes)
     if (recordSize <= 0 || blockSize <= 0 || recordSize > blockSize - 6 || headerSize < fieldInfo ||
         fieldCount <= 0 || fieldInfo + 2 * fieldCount > std::min<qsizetype>(headerSize, bytes.size()))
         return "Paradox 테이블이 손상되었습니다: 머리말이 손상되었습니다";
+    // pxlib would decrypt every block with a key it does not have, and follow the garbage.
+    const auto dword = [&](int at) { return quint32(word(bytes, at)) | quint32(word(bytes, at + 2)) << 16; };
+    if (dword(0x25) != 0 || (fieldInfo == 0x78 && dword(0x5C) != 0))
+        return "Paradox 테이블이 손상되었습니다: 암호가 걸린 테이블로 표시되어 있습니다";
     if (qint64(headerSize) + qint64(fileBlocks) * blockSize > bytes.size())
         return QString("파일이 손상되었거나 잘렸습니다 (%1바이트, 머리말로는 %2바이트)")
             .arg(bytes.size())
@@ -76,7 +80,8 @@ QString structureFault(const QByteArray &bytes)
         const int type = quint8(bytes[fieldInfo + 2 * i]);
         const int length = quint8(bytes[fieldInfo + 2 * i + 1]);
         if (!fitsItsType(type, length))
-            return QString("Paradox 테이블이 손상되었습니다: %1번째 항목의 형식(%2)과 길이(%3)가 맞지 않습니다")
+            return QString(
+                       "Paradox 테이블이 손상되었습니다: %1번째 항목의 형식(%2)과 길이(%3)가 맞지 않습니다")
                 .arg(i + 1)
                 .arg(type)
                 .arg(length);
@@ -87,14 +92,17 @@ QString structureFault(const QByteArray &bytes)
     QList<bool> visited(fileBlocks + 1, false);
     for (int block = word(bytes, 0x0E); block != 0;) {
         if (block > fileBlocks)
-            return QString("Paradox 테이블이 손상되었습니다: 데이터 블록 %1은(는) 파일에 없습니다").arg(block);
+            return QString("Paradox 테이블이 손상되었습니다: 데이터 블록 %1은(는) 파일에 없습니다")
+                .arg(block);
         if (visited[block])
-            return QString("Paradox 테이블이 손상되었습니다: 데이터 블록의 연결이 %1번 블록에서 되돌아옵니다").arg(block);
+            return QString("Paradox 테이블이 손상되었습니다: 데이터 블록의 연결이 %1번 블록에서 되돌아옵니다")
+                .arg(block);
         visited[block] = true;
         const int at = headerSize + (block - 1) * blockSize;
         const int used = qint16(word(bytes, at + 4)) + recordSize;
         if (used < 0 || used > blockSize - 6)
-            return QString("Paradox 테이블이 손상되었습니다: 데이터 블록 %1의 레코드 수가 블록보다 큽니다").arg(block);
+            return QString("Paradox 테이블이 손상되었습니다: 데이터 블록 %1의 레코드 수가 블록보다 큽니다")
+                .arg(block);
         block = word(bytes, at);
     }
     return {};

@@ -69,7 +69,11 @@ QString structureFault(const QByteArray &bytes)
         return "Paradox 테이블이 손상되었습니다: 머리말이 손상되었습니다";
     // pxlib would decrypt every block with a key it does not have, and follow the garbage.
     const auto dword = [&](int at) { return quint32(word(bytes, at)) | quint32(word(bytes, at + 2)) << 16; };
-    if (dword(0x25) != 0 || (fieldInfo == 0x78 && dword(0x5C) != 0))
+    // As pxlib reads the key: 0xff00ff00 in the first place sends it to the longer header's second.
+    quint32 key = dword(0x25);
+    if (key == 0xff00ff00)
+        key = fieldInfo == 0x78 ? dword(0x5C) : 0;
+    if (key != 0)
         return "Paradox 테이블이 손상되었습니다: 암호가 걸린 테이블로 표시되어 있습니다";
     if (qint64(headerSize) + qint64(fileBlocks) * blockSize > bytes.size())
         return QString("파일이 손상되었거나 잘렸습니다 (%1바이트, 머리말로는 %2바이트)")

@@ -352,6 +352,11 @@ private slots:
         QTest::newRow("a long of eight bytes")
             << "long"
             << "Visit.DB: Paradox 테이블이 손상되었습니다: 4번째 항목의 형식(4)과 길이(8)";
+        // The fuzzer's first finds (seed 1, cases 30, 73, 155, 193): pxlib decrypted the blocks of a
+        // table marked as encrypted and followed the garbage for ever.
+        QTest::newRow("a table marked as encrypted")
+            << "encrypted"
+            << "Visit.DB: Paradox 테이블이 손상되었습니다: 암호가 걸린";
         QTest::newRow("blocks chained in a circle")
             << "cycle"
             << "Visit.DB: Paradox 테이블이 손상되었습니다: 데이터 블록의 연결이";
@@ -371,7 +376,7 @@ private slots:
         if (damage == "filled")
             QVERIFY(addMember(target, "0001"));
         const TableDef &members = *Schema::find("Gomast");
-        if (damage == "bcd" || damage == "long" || damage == "cycle") {
+        if (damage == "bcd" || damage == "long" || damage == "cycle" || damage == "encrypted") {
             const TableDef &visit = *Schema::find("Visit");
             QList<QVariantList> rows;
             for (int r = 0; r < 200; ++r)
@@ -385,6 +390,8 @@ private slots:
                 bytes[0x78 + 2] = char(pxfBCD); // Gono, twenty bytes of text
             else if (damage == "long")
                 bytes[0x78 + 6] = char(pxfLong); // InCount, a number of eight bytes
+            else if (damage == "encrypted")
+                bytes[0x5D] = 0x10; // the key of a table of version 4 and later
             else
                 bytes[word(0x02) + quint8(bytes[0x05]) * 1024] = 1; // block 2 goes back to block 1
             QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());

@@ -1,5 +1,7 @@
 #include "app/core/StorageErrors.h"
 
+#include <QStringList>
+
 namespace app {
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSerialPort>
+#include <QTimer>
 
 namespace attendance {
 
@@ -29,8 +30,12 @@ const QHash<QString, Line> &linesByReader()
 
 } // namespace
 
-CardReader::CardReader(QObject *parent) : QObject(parent), m_port(new QSerialPort(this))
+CardReader::CardReader(QObject *parent)
+    : QObject(parent), m_port(new QSerialPort(this)), m_frameGap(new QTimer(this))
 {
+    m_frameGap->setSingleShot(true);
+    m_frameGap->setInterval(FrameGapMs);
+    connect(m_frameGap, &QTimer::timeout, this, &CardReader::dropStaleFrame);
     connect(m_port, &QSerialPort::readyRead, this, &CardReader::readArrived);
     connect(m_port, &QSerialPort::errorOccurred, this, &CardReader::portFailed);
 }
@@ -70,6 +75,7 @@ void CardReader::close()
 {
     if (m_port->isOpen())
         m_port->close();
+    m_frameGap->stop();
     SerialBuffer.clear();
 }
 
@@ -80,9 +86,6 @@ bool CardReader::isOpen() const
 
 void CardReader::readArrived()
 {
-    if (!SerialBuffer.isEmpty() && m_lastArrival.isValid() && m_lastArrival.elapsed() > FrameGapMs)
-        SerialBuffer.clear();
-    m_lastArrival.start();
     // A byte is a character, so noise and bytes beyond ASCII never shift a
     // card's framing.
     for (const char byte : m_port->readAll()) {
@@ -94,6 +97,20 @@ void CardReader::readArrived()
         } else if (SerialBuffer.size() > BufferLimit)
             SerialBuffer.remove(0, SerialBuffer.size() - BufferLimit);
     }
+    if (SerialBuffer.isEmpty())
+        m_frameGap->stop();
+    else
+        m_frameGap->start();
+}
+
+// What has waited the whole gap without the rest of a card was noise. Bytes
+// the system holds for the port are read first: a desk busy for a moment must
+// not cut a card that is still arriving.
+void CardReader::dropStaleFrame()
+{
+    if (m_port->isOpen() && m_port->waitForReadyRead(0))
+        return;
+    SerialBuffer.clear();
 }
 
 // A port that fails to read (an unplugged reader reads as a hang-up) is

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 class QSerialPort;
+class QTimer;
 
 namespace attendance {
 
@@ -21,8 +21,8 @@ public:
     // More characters than this without a carriage return are no card (a
     // reader sends far fewer): only the newest are kept.
     static constexpr int BufferLimit = 256;
-    // A reader sends a card in one go: characters left waiting longer than
-    // this before the next arrive were line noise, not the front of a card.
+    // A reader sends a card in one go: characters that no more follow for
+    // this long were line noise, not the front of a card.
     static constexpr int FrameGapMs = 100;
 
     // Opens the stored port ("COM1" … "COM8", see serialDevice) for a serial
@@ -47,6 +47,7 @@ signals:
 
 private:
     void readArrived();
+    void dropStaleFrame();
     void portFailed();
 
     QSerialPort *m_port = nullptr;
@@ -55,7 +56,7 @@ private:
     QString m_reader;    // the kind whose line it is open with
     QString m_problem;
     QString SerialBuffer;
-    QElapsedTimer m_lastArrival;
+    QTimer *m_frameGap = nullptr;
 };
 
 } // namespace attendance

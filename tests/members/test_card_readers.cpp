@@ -252,10 +252,12 @@ private slots:
         QVERIFY(pair.send(QByteArray(50000, 'x') + "END"));
         QTRY_VERIFY(screen.Cards->ApdComPort->serialBuffer().endsWith("END"));
         QCOMPARE(screen.Cards->ApdComPort->serialBuffer().size(), attendance::CardReader::BufferLimit);
-        // Its carriage return reads garbage: asked, answered No; the next card reads again.
-        QVERIFY(pair.send("\r00012\r"));
+        // Left waiting, the burst was noise: the next card reads as it is.
+        QTest::qWait(2 * attendance::CardReader::FrameGapMs);
+        QVERIFY(screen.Cards->ApdComPort->serialBuffer().isEmpty());
+        QVERIFY(pair.send("00012\r"));
         QTRY_COMPARE(visits.members, QStringList{"00012"});
-        QCOMPARE(messages.shown, QStringList{NotFound});
+        QVERIFY(messages.shown.isEmpty());
     }
 
     // A card is one frame: what noise left before a pause is not the front of the
@@ -288,6 +290,27 @@ private slots:
         QCOMPARE(screen.lblReader->text(), status);
         QTest::qWait(2 * attendance::CardReader::FrameGapMs);
         QVERIFY(pair.send("00012\r"));
+        QTRY_COMPARE(visits.members, QStringList{"00012"});
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A desk busy for a moment while a card arrives reads it whole: what waits
+    // in the port is read before a partial line counts as noise.
+    void cardArrivingWhileTheDeskIsBusyIsWhole()
+    {
+        TestAppDir dir;
+        SerialPair pair;
+        QVERIFY(pair.start());
+        mapPort("COM1", pair.readerEnd());
+        QVERIFY(openDesk(dir, "WMR-100", "COM1"));
+        ScriptedMessages messages;
+        TFrmCustomer screen;
+        showActive(&screen);
+        Visits visits(screen);
+        QVERIFY(pair.send("000"));
+        QTRY_COMPARE(screen.Cards->ApdComPort->serialBuffer(), "000");
+        QVERIFY(pair.send("12\r"));
+        QTest::qSleep(3 * attendance::CardReader::FrameGapMs); // nothing is read meanwhile
         QTRY_COMPARE(visits.members, QStringList{"00012"});
         QVERIFY(messages.shown.isEmpty());
     }

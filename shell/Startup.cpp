@@ -62,6 +62,8 @@ bool Startup::fail(const QString &message)
 
 bool Startup::prepare()
 {
+    // Before the first file this run writes, the lock among them.
+    keepClubFilesPrivate(readDatabaseAlias("Quorvel2").path);
     m_instance = std::make_unique<SingleInstance>(AppFolders::appDir(), m_kioskMode ? "kiosk" : "");
     if (!m_instance->acquired())
         return false;
@@ -72,7 +74,6 @@ bool Startup::prepare()
     m_splash = std::make_unique<TFrmSplash>();
     m_splash->show();
     QApplication::processEvents();
-    keepClubFilesPrivate(readDatabaseAlias("Quorvel2").path);
     // A restore that ended halfway is undone before anything is opened; the kiosk,
     // which runs beside a desk, leaves that to the desk.
     if (!m_kioskMode) {

@@ -259,7 +259,7 @@ private slots:
                      QFile::WriteOther | QFile::ExeOther)) != 0;
         };
         QStringList open;
-        QStringList names{"", "Kinetrum.ini", "Aliases.ini", "Images", "Images/00001.jpg"};
+        QStringList names{"", "Kinetrum.ini", "Aliases.ini", "Images", "Images/00001.jpg", ".kinetrum.lock"};
         if (!TestAppDir::onServer())
             names << "Data"
                   << "Data/Kinetrum.db";

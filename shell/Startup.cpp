@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 using namespace app;
 
@@ -44,6 +45,7 @@ Startup::Startup(const QStringList &arguments) : m_kioskMode(arguments.contains(
 Startup::~Startup()
 {
     StorageErrors::setHandler({});
+    Msg::setFailureHandler({});
     m_main.reset();
     m_kiosk.reset();
     if (Dm == m_dm.get())
@@ -132,11 +134,19 @@ bool Startup::openData(QString *error)
     QApplication::setApplicationName("키네트럼");
 
     // A read may fail while a grid paints: the message waits until the paint is over.
-    StorageErrors::setHandler([](const QString &action, const QString &error) {
+    // A read that failed before the last reconnect says nothing: the screens have read again since.
+    StorageErrors::setHandler([this](const QString &action, const QString &error) {
+        const int reconnections = m_reconnections;
         QMetaObject::invokeMethod(
-            qApp, [=] { Msg::error(QApplication::activeWindow(), action + "\r\r" + error); },
+            qApp,
+            [=, this] {
+                if (reconnections == m_reconnections)
+                    Msg::error(QApplication::activeWindow(), action + "\r\r" + error);
+            },
             Qt::QueuedConnection);
     });
+    Msg::setFailureHandler(
+        [this](QWidget *parent, const QString &text) { return takeLostConnection(parent, text); });
     m_dm = std::make_unique<TDm>();
     Dm = m_dm.get();
     if (m_dm->DataModuleCreate(error))
@@ -144,6 +154,38 @@ bool Startup::openData(QString *error)
     Dm = nullptr;
     m_dm.reset();
     return false;
+}
+
+// A server that went away is said once, in words, and offered again: the
+// tables are opened anew and the screens read them. What the desk was doing
+// at that moment was committed whole or not at all; nothing is written again.
+bool Startup::takeLostConnection(QWidget *parent, const QString &text)
+{
+    // The boxes of every table that failed with it say nothing new while the question is open.
+    if (m_reconnecting)
+        return true;
+    if (!Dm || !SqlConnection::isLost(TDm::ConnectionName, text))
+        return false;
+    m_reconnecting = true;
+    QString reason = text;
+    for (;;) {
+        const QString question = "데이터베이스 서버와 연결이 끊어졌습니다.\r\r" +
+                                 readDatabaseAlias("Quorvel2").place() + "\r" + reason +
+                                 "\r\r방금 하던 일은 저장되지 않았을 수 있습니다. 다시 연결한 뒤 화면에서 "
+                                 "확인하세요.\r\r다시 연결할까요?";
+        if (!Msg::warningQuestion(parent, question)) {
+            // Without its data the desk can do nothing: the run ends.
+            m_reconnecting = false;
+            QCoreApplication::exit(1);
+            return true;
+        }
+        Dm->DataModuleDestroy();
+        if (Dm->DataModuleCreate(&reason))
+            break;
+    }
+    ++m_reconnections;
+    m_reconnecting = false;
+    return true;
 }
 
 void Startup::login()

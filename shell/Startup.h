@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <memory>
 
+class QWidget;
+
 namespace app {
 class SingleInstance;
 class TDm;
@@ -43,6 +45,7 @@ private:
     bool fail(const QString &message);
     // The table passes and the data module; false with the reason.
     bool openData(QString *error);
+    bool takeLostConnection(QWidget *parent, const QString &text);
 
     std::unique_ptr<app::SingleInstance> m_instance;
     std::unique_ptr<TFrmSplash> m_splash;
@@ -50,6 +53,8 @@ private:
     std::unique_ptr<TFrmMain> m_main;
     std::unique_ptr<members::TFrmKiosk> m_kiosk;
     bool m_kioskMode = false;
+    bool m_reconnecting = false;
+    int m_reconnections = 0;
     int m_exitCode = 0;
 };
 

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -149,6 +151,29 @@ bool SqlConnection::open(const QString &connectionName, const DatabaseAlias &ali
 bool SqlConnection::isUnreachable(const QString &error)
 {
     return error.startsWith(UnreachableText + "\r");
+}
+
+bool SqlConnection::isLost(const QString &connectionName, const QString &error)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isValid() || db.driverName() != "QPSQL")
+        return false;
+    if (!db.isOpen())
+        return true;
+    static const QStringList signs{
+        "server closed the connection",        "no connection to the server",   "terminating connection",
+        "could not receive data from server",  "could not send data to server", "connection to server",
+        "the database system is shutting down"};
+    const auto saysLost = [&](const QString &text) {
+        return std::any_of(signs.begin(), signs.end(),
+                           [&](const QString &sign) { return text.contains(sign, Qt::CaseInsensitive); });
+    };
+    if (saysLost(error))
+        return true;
+    // After the first failure the driver reports the dead connection without words: ask it.
+    QSqlQuery probe(db);
+    return !probe.exec("SELECT 1") &&
+           (probe.lastError().text().trimmed().isEmpty() || saysLost(probe.lastError().text()));
 }
 
 void SqlConnection::close(const QString &connectionName)

@@ -20,6 +20,10 @@ bool open(const QString &connectionName, const DatabaseAlias &alias, QString *er
 // Whether open()'s message says the server could not be reached, a state
 // that may pass (the server starting, the network coming back).
 bool isUnreachable(const QString &error);
+// Whether a server connection was lost under the desk (the server restarted,
+// the network went): closed, or a failure the driver reports as such. Never
+// for a SQLite file.
+bool isLost(const QString &connectionName, const QString &error);
 void close(const QString &connectionName);
 } // namespace SqlConnection
 

@@ -72,6 +72,7 @@ bool TDm::DataModuleCreate(QString *error)
     if (!OpenAllTables(error))
         return false;
     m_photoFolder = AppFolders::photoFolderFor(m_dataFolder);
+    emit opened();
     return true;
 }
 

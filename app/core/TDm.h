@@ -26,6 +26,8 @@ public:
     // the reason when it cannot.
     bool DataModuleCreate(QString *error);
     void DataModuleDestroy();
+    // After a reconnect or a restore: the screens read what is now there.
+    Q_SIGNAL void opened();
     bool OpenAllTables(QString *error);
     void CloseAllTables();
 

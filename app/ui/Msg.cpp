@@ -93,6 +93,12 @@ private:
 
 BoxBackend g_boxes;
 MessageBackend *g_backend = &g_boxes;
+std::function<bool(QWidget *, const QString &)> g_failures;
+
+bool takenOver(QWidget *parent, const QString &text)
+{
+    return g_failures && g_failures(parent, text);
+}
 } // namespace
 
 void Msg::information(QWidget *parent, const QString &text)
@@ -107,17 +113,20 @@ void Msg::information(QWidget *parent, const QString &title, const QString &text
 
 void Msg::warning(QWidget *parent, const QString &text)
 {
-    g_backend->show(parent, MessageBackend::Kind::Warning, explainedFailure(text));
+    if (!takenOver(parent, text))
+        g_backend->show(parent, MessageBackend::Kind::Warning, explainedFailure(text));
 }
 
 void Msg::error(QWidget *parent, const QString &text)
 {
-    g_backend->show(parent, MessageBackend::Kind::Error, explainedFailure(text));
+    if (!takenOver(parent, text))
+        g_backend->show(parent, MessageBackend::Kind::Error, explainedFailure(text));
 }
 
 void Msg::error(QWidget *parent, const QString &title, const QString &text)
 {
-    g_backend->showTitled(parent, MessageBackend::Kind::Error, title, explainedFailure(text));
+    if (!takenOver(parent, text))
+        g_backend->showTitled(parent, MessageBackend::Kind::Error, title, explainedFailure(text));
 }
 
 bool Msg::question(QWidget *parent, const QString &text)
@@ -154,6 +163,11 @@ bool Msg::chooseSaveFile(QWidget *parent, const QString &caption, const QStringL
 bool Msg::chooseFolder(QWidget *parent, const QString &caption, QString *path)
 {
     return g_backend->chooseFolder(parent, caption, path);
+}
+
+void Msg::setFailureHandler(std::function<bool(QWidget *parent, const QString &text)> handler)
+{
+    g_failures = std::move(handler);
 }
 
 void Msg::setBackend(MessageBackend *backend)

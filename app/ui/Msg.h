@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -67,6 +69,10 @@ bool chooseSaveFile(QWidget *parent, const QString &caption, const QStringList &
 bool chooseFolder(QWidget *parent, const QString &caption, QString *path);
 // Replaces the message boxes; nullptr restores them. Not owned.
 void setBackend(MessageBackend *backend);
+// A warning or error the shell takes over instead of showing it (a lost
+// server connection, which it offers to reconnect); the handler returns
+// whether it took the text. An empty one shows every text.
+void setFailureHandler(std::function<bool(QWidget *parent, const QString &text)> handler);
 } // namespace Msg
 
 } // namespace app

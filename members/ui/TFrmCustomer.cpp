@@ -80,6 +80,8 @@ TFrmCustomer::TFrmCustomer(QWidget *parent) : QDialog(parent), m_actions(actionT
     installGridKeys();
     enableActions();
     connect(Dm->DbGomast, &DataTable::currentChanged, this, &TFrmCustomer::showMember);
+    // Reconnected to its server or restored: the screen reads what is there now.
+    connect(Dm, &TDm::opened, this, &TFrmCustomer::FormActivate);
     connect(chkCount, &QCheckBox::clicked, this, &TFrmCustomer::RefreshCounts);
     connect(DetailPanel->btnPhotoFile, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoFileClick);
     connect(DetailPanel->btnPhotoCam, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoCamClick);

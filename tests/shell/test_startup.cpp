@@ -1,4 +1,5 @@
 #include "app/core/AppFolders.h"
+#include "app/core/DataTable.h"
 #include "app/core/IniFile.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/TDm.h"
@@ -395,6 +396,51 @@ private slots:
         QVERIFY(Dm && Dm->DbSetUp->recordCount() == 1);
         QCOMPARE(fileContent(dir.file("Aliases.ini")), reachableAlias(dir));
         QCOMPARE(QFileInfo::exists(dir.dataDir()), !TestAppDir::onServer());
+    }
+
+    // A server that restarts under the desk is said once, in words; the desk
+    // reconnects, its tables open again, and what was committed stays whole.
+    void serverRestartIsReconnectedOnce()
+    {
+        if (!TestAppDir::onServer())
+            QSKIP("restarts a PostgreSQL server of its own");
+        QTemporaryDir server;
+        QCOMPARE(QProcess::execute(KINETRUM_TEST_SERVER, {"start", server.path()}), 0);
+        // Stopped after the desk has let go of it, however the test ends.
+        const std::unique_ptr<QTemporaryDir, std::function<void(QTemporaryDir *)>> stopped(
+            &server, [](QTemporaryDir *folder) {
+                QProcess::execute(KINETRUM_TEST_SERVER, {"stop", folder->path()});
+            });
+        TestAppDir dir;
+        dir.writeFile(
+            "Aliases.ini",
+            QString("[Quorvel2]\nDRIVER=QPSQL\nPATH=%1\nHOST=%2\nDATABASE=postgres\nUSER=postgres\n")
+                .arg(dir.dataDir(), server.path())
+                .toUtf8());
+        ServerQuestions messages;
+        messages.answerYes();
+        Startup startup({"kinetrum", "--app-dir", dir.path()});
+        QVERIFY(startup.prepare());
+        QVERIFY(QSqlQuery(Dm->Database).exec("INSERT INTO Gomast (Gono, Name) VALUES ('00001', '홍길동')"));
+
+        QCOMPARE(QProcess::execute(KINETRUM_TEST_SERVER, {"restart", server.path()}), 0);
+        // Every table read fails at once, as the grids would.
+        for (DataTable *table : Dm->tables())
+            table->refresh();
+        QTRY_VERIFY(!messages.shown.isEmpty());
+        QTest::qWait(100); // the other tables' failures arrive and say nothing more
+        QCOMPARE(messages.shown.size(), 1);
+        // A later read works on the new connection and says nothing.
+        QVERIFY(Dm->DbGomast->refresh());
+        QTest::qWait(50);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().startsWith("데이터베이스 서버와 연결이 끊어졌습니다.\r\rpostgres@"),
+                 qPrintable(messages.shown.first()));
+        QVERIFY(Dm->Database.isOpen());
+        QCOMPARE(Dm->DbGomast->recordCount(), 1);
+        QSqlQuery q(Dm->Database);
+        QVERIFY(q.exec("SELECT count(*) FROM Gomast") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
     }
 
     // A read that fails behind a screen is told once, after the read, not inside it.

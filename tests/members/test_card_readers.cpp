@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace app;
 using namespace members;
 
@@ -104,6 +106,30 @@ template <class Window> void onceOpened(const std::function<void(Window &)> &act
     });
     poll->start(10);
 }
+
+// A desk on the member screen whose serial reader is the far end of a pty pair.
+struct SerialDesk
+{
+    TestAppDir dir;
+    SerialPair pair;
+    ScriptedMessages messages;
+    std::unique_ptr<TFrmCustomer> screen;
+    std::unique_ptr<Visits> visits;
+
+    bool open(const QString &reader)
+    {
+        if (!pair.start())
+            return false;
+        mapPort("COM1", pair.readerEnd());
+        if (!openDesk(dir, reader, "COM1"))
+            return false;
+        screen = std::make_unique<TFrmCustomer>();
+        showActive(screen.get());
+        visits = std::make_unique<Visits>(*screen);
+        return true;
+    }
+    QString buffered() const { return screen->Cards->ApdComPort->serialBuffer(); }
+};
 
 } // namespace
 
@@ -239,25 +265,17 @@ private slots:
 
     void burstWithoutCarriageReturnStaysBounded()
     {
-        TestAppDir dir;
-        SerialPair pair;
-        QVERIFY(pair.start());
-        mapPort("COM1", pair.readerEnd());
-        QVERIFY(openDesk(dir, "WMR-100", "COM1"));
-        ScriptedMessages messages;
-        messages.answerNo();
-        TFrmCustomer screen;
-        showActive(&screen);
-        Visits visits(screen);
-        QVERIFY(pair.send(QByteArray(50000, 'x') + "END"));
-        QTRY_VERIFY(screen.Cards->ApdComPort->serialBuffer().endsWith("END"));
-        QCOMPARE(screen.Cards->ApdComPort->serialBuffer().size(), attendance::CardReader::BufferLimit);
+        SerialDesk desk;
+        QVERIFY(desk.open("WMR-100"));
+        QVERIFY(desk.pair.send(QByteArray(50000, 'x') + "END"));
+        QTRY_VERIFY(desk.buffered().endsWith("END"));
+        QCOMPARE(desk.buffered().size(), attendance::CardReader::BufferLimit);
         // Left waiting, the burst was noise: the next card reads as it is.
         QTest::qWait(2 * attendance::CardReader::FrameGapMs);
-        QVERIFY(screen.Cards->ApdComPort->serialBuffer().isEmpty());
-        QVERIFY(pair.send("00012\r"));
-        QTRY_COMPARE(visits.members, QStringList{"00012"});
-        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(desk.buffered().isEmpty());
+        QVERIFY(desk.pair.send("00012\r"));
+        QTRY_COMPARE(desk.visits->members, QStringList{"00012"});
+        QVERIFY(desk.messages.shown.isEmpty());
     }
 
     // A card is one frame: what noise left before a pause is not the front of the
@@ -275,44 +293,29 @@ private slots:
     {
         QFETCH(QByteArray, noise);
         QFETCH(QString, status);
-        TestAppDir dir;
-        SerialPair pair;
-        QVERIFY(pair.start());
-        mapPort("COM1", pair.readerEnd());
-        QVERIFY(openDesk(dir, "WMR-100", "COM1"));
-        ScriptedMessages messages;
-        TFrmCustomer screen;
-        showActive(&screen);
-        Visits visits(screen);
-        QVERIFY(pair.send(noise));
-        QTRY_VERIFY(!screen.Cards->ApdComPort->serialBuffer().isEmpty() ||
-                    !screen.lblReader->text().isEmpty());
-        QCOMPARE(screen.lblReader->text(), status);
+        SerialDesk desk;
+        QVERIFY(desk.open("WMR-100"));
+        QVERIFY(desk.pair.send(noise));
+        QTRY_VERIFY(!desk.buffered().isEmpty() || !desk.screen->lblReader->text().isEmpty());
+        QCOMPARE(desk.screen->lblReader->text(), status);
         QTest::qWait(2 * attendance::CardReader::FrameGapMs);
-        QVERIFY(pair.send("00012\r"));
-        QTRY_COMPARE(visits.members, QStringList{"00012"});
-        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(desk.pair.send("00012\r"));
+        QTRY_COMPARE(desk.visits->members, QStringList{"00012"});
+        QVERIFY(desk.messages.shown.isEmpty());
     }
 
     // A desk busy for a moment while a card arrives reads it whole: what waits
     // in the port is read before a partial line counts as noise.
     void cardArrivingWhileTheDeskIsBusyIsWhole()
     {
-        TestAppDir dir;
-        SerialPair pair;
-        QVERIFY(pair.start());
-        mapPort("COM1", pair.readerEnd());
-        QVERIFY(openDesk(dir, "WMR-100", "COM1"));
-        ScriptedMessages messages;
-        TFrmCustomer screen;
-        showActive(&screen);
-        Visits visits(screen);
-        QVERIFY(pair.send("000"));
-        QTRY_COMPARE(screen.Cards->ApdComPort->serialBuffer(), "000");
-        QVERIFY(pair.send("12\r"));
+        SerialDesk desk;
+        QVERIFY(desk.open("WMR-100"));
+        QVERIFY(desk.pair.send("000"));
+        QTRY_COMPARE(desk.buffered(), "000");
+        QVERIFY(desk.pair.send("12\r"));
         QTest::qSleep(3 * attendance::CardReader::FrameGapMs); // nothing is read meanwhile
-        QTRY_COMPARE(visits.members, QStringList{"00012"});
-        QVERIFY(messages.shown.isEmpty());
+        QTRY_COMPARE(desk.visits->members, QStringList{"00012"});
+        QVERIFY(desk.messages.shown.isEmpty());
     }
 
     // One line at the bottom, no message box at each activation, and Enter still

@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace app;
@@ -129,6 +132,15 @@ struct SerialDesk
         return true;
     }
     QString buffered() const { return screen->Cards->ApdComPort->serialBuffer(); }
+    // Watched closely: a partial line stays only a tenth of a second before it counts as noise.
+    bool bufferedSoon(const std::function<bool(const QString &)> &holds) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!holds(buffered()) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return holds(buffered());
+    }
 };
 
 } // namespace
@@ -268,7 +280,7 @@ private slots:
         SerialDesk desk;
         QVERIFY(desk.open("WMR-100"));
         QVERIFY(desk.pair.send(QByteArray(50000, 'x') + "END"));
-        QTRY_VERIFY(desk.buffered().endsWith("END"));
+        QVERIFY(desk.bufferedSoon([](const QString &text) { return text.endsWith("END"); }));
         QCOMPARE(desk.buffered().size(), attendance::CardReader::BufferLimit);
         // Left waiting, the burst was noise: the next card reads as it is.
         QTest::qWait(2 * attendance::CardReader::FrameGapMs);
@@ -296,9 +308,9 @@ private slots:
         SerialDesk desk;
         QVERIFY(desk.open("WMR-100"));
         QVERIFY(desk.pair.send(noise));
-        QTRY_VERIFY(!desk.buffered().isEmpty() || !desk.screen->lblReader->text().isEmpty());
+        QTest::qWait(3 * attendance::CardReader::FrameGapMs);
         QCOMPARE(desk.screen->lblReader->text(), status);
-        QTest::qWait(2 * attendance::CardReader::FrameGapMs);
+        QVERIFY(desk.buffered().isEmpty());
         QVERIFY(desk.pair.send("00012\r"));
         QTRY_COMPARE(desk.visits->members, QStringList{"00012"});
         QVERIFY(desk.messages.shown.isEmpty());
@@ -311,7 +323,7 @@ private slots:
         SerialDesk desk;
         QVERIFY(desk.open("WMR-100"));
         QVERIFY(desk.pair.send("000"));
-        QTRY_COMPARE(desk.buffered(), "000");
+        QVERIFY(desk.bufferedSoon([](const QString &text) { return text == "000"; }));
         QVERIFY(desk.pair.send("12\r"));
         QTest::qSleep(3 * attendance::CardReader::FrameGapMs); // nothing is read meanwhile
         QTRY_COMPARE(desk.visits->members, QStringList{"00012"});

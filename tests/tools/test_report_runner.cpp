@@ -54,6 +54,49 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// The viewer's rows of a report: its shown columns' captions, each row as the
+// text files write it and as a workbook's cells hold it.
+struct ViewerRows
+{
+    QStringList captions;
+    QList<QStringList> texts;
+    QList<QVariantList> cells;
+};
+
+ViewerRows viewerRows(const ReportState &state)
+{
+    ViewerRows rows;
+    QSqlQuery q(QSqlDatabase::database(Connection));
+    q.setForwardOnly(true);
+    QString error;
+    if (!openStatement(q, QSqlDatabase::database(Connection), reportStatement(state, QDate::currentDate()),
+                       &error))
+        qWarning("%s", qPrintable(error));
+    const QList<ReportColumn> columns = reportColumns(state.code, q.record());
+    for (const ReportColumn &c : columns)
+        if (!c.hidden)
+            rows.captions << c.caption;
+    while (q.next()) {
+        QStringList texts;
+        QVariantList cells;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).hidden)
+                continue;
+            const QVariant value = q.value(i);
+            const bool numeric = columns.at(i).numeric;
+            texts << (value.isNull() ? QString()
+                      : numeric      ? QString::number(value.toDouble(), 'f', 0)
+                                     : value.toString());
+            cells << (value.isNull() ? QVariant()
+                      : numeric      ? QVariant(value.toDouble())
+                                     : QVariant(value.toString()));
+        }
+        rows.texts << texts;
+        rows.cells << cells;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestReportRunner : public QObject
@@ -100,27 +143,9 @@ private slots:
         putCondition(state.conditions, "성명", "Name", ConditionKind::Text, "가", "힣");
         state.orderField = "MiPay";
         state.orderDir = "DESC";
-        QSqlQuery q(QSqlDatabase::database(Connection));
-        q.setForwardOnly(true);
-        QString error;
-        QVERIFY(openStatement(q, QSqlDatabase::database(Connection),
-                              reportStatement(state, QDate::currentDate()), &error));
-        QList<QStringList> expected;
-        QStringList captions;
-        const QList<ReportColumn> columns = reportColumns(102, q.record());
-        for (const ReportColumn &c : columns)
-            if (!c.hidden)
-                captions << c.caption;
-        expected << captions;
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < columns.size(); ++i)
-                if (!columns.at(i).hidden)
-                    values << (q.value(i).isNull()     ? QString()
-                               : columns.at(i).numeric ? QString::number(q.value(i).toDouble(), 'f', 0)
-                                                       : q.value(i).toString());
-            expected << values;
-        }
+        const ViewerRows rows = viewerRows(state);
+        const QStringList &captions = rows.captions;
+        const QList<QStringList> expected = QList<QStringList>{captions} + rows.texts;
         QCOMPARE(expected.size(), 4);
         QCOMPARE(csvLines(run.out), expected);
         QVERIFY(!captions.contains("No"));
@@ -166,29 +191,9 @@ private slots:
         state.code = code;
         state.startDate = "2024-05-01";
         state.endDate = "2024-05-31";
-        QSqlQuery q(QSqlDatabase::database(Connection));
-        q.setForwardOnly(true);
-        QString error;
-        QVERIFY(openStatement(q, QSqlDatabase::database(Connection),
-                              reportStatement(state, QDate::currentDate()), &error));
-        const QList<ReportColumn> columns = reportColumns(code, q.record());
-        QList<QStringList> expected;
-        QList<QVariantList> expectedCells;
-        while (q.next()) {
-            QStringList values;
-            QVariantList cells;
-            for (int i = 0; i < columns.size(); ++i) {
-                if (columns.at(i).hidden)
-                    continue;
-                values << (columns.at(i).numeric ? QString::number(q.value(i).toDouble(), 'f', 0)
-                                                 : q.value(i).toString());
-                cells << (q.value(i).isNull()     ? QVariant()
-                          : columns.at(i).numeric ? QVariant(q.value(i).toDouble())
-                                                  : QVariant(q.value(i).toString()));
-            }
-            expected << values;
-            expectedCells << cells;
-        }
+        const ViewerRows rows = viewerRows(state);
+        const QList<QStringList> &expected = rows.texts;
+        const QList<QVariantList> &expectedCells = rows.cells;
         QCOMPARE(expected.size(),
                  code == 207 || code == 305 || code == 208 ? 1 : 2); // by month or program: one
 
@@ -201,6 +206,7 @@ private slots:
         const QString workbook = m_dir->file("sums.xlsx");
         QCOMPARE(report(period + QStringList{"-o", workbook}).exitCode, 0);
         QList<WorkbookSheet> sheets;
+        QString error;
         QVERIFY2(readWorkbook(workbook, &sheets, &error), qPrintable(error));
         QCOMPARE(sheets.first().rows.mid(1), expectedCells);
     }
